@@ -1,0 +1,14 @@
+#pragma once
+
+namespace testsupport {
+
+enum class PortKind { Udp, Tcp };
+
+// A loopback port that was free a moment ago: bound to port 0, read back and
+// released. Tests that start several peers ask once per port.
+int FreeLoopbackPort(PortKind kind);
+
+// An even UDP port whose odd neighbour is free too (RTP and RTCP).
+int FreeRtpPortPair();
+
+} // namespace testsupport

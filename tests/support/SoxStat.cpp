@@ -1,0 +1,51 @@
+#include "tests/support/SoxStat.h"
+
+#include "tests/support/PeerProcess.h"
+
+#include <sstream>
+#include <stdexcept>
+
+namespace testsupport {
+
+double SoxStat::Get(const std::string &key) const {
+    auto it = values.find(key);
+    if (it == values.end()) {
+        throw std::out_of_range("sox stat has no '" + key + "'");
+    }
+    return it->second;
+}
+
+SoxStat ParseSoxStat(const std::string &text) {
+    SoxStat stat;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        auto colon = line.find(':');
+        if (colon == std::string::npos) {
+            continue;
+        }
+        std::string key = line.substr(0, colon);
+        while (!key.empty() && key.back() == ' ') {
+            key.pop_back();
+        }
+        std::istringstream value(line.substr(colon + 1));
+        double v = 0;
+        if (value >> v) {
+            stat.values[key] = v;
+        }
+    }
+    return stat;
+}
+
+bool RunSoxStat(const std::string &file, SoxStat *out, std::string *error) {
+    std::string output;
+    int code = RunProgram("sox", {file, "-n", "stat"}, &output);
+    if (code != 0) {
+        *error = output;
+        return false;
+    }
+    *out = ParseSoxStat(output);
+    return true;
+}
+
+} // namespace testsupport
