@@ -3,7 +3,6 @@
 #include "engine/Utilities.h"
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
