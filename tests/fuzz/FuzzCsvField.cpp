@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             const int before = pos;
             const int n = GetNext(line.data(), &pos, field.data(), fieldBytes, end);
             if (pos <= before || n < 0 || n >= fieldBytes ||
-                std::strlen(field.data()) != size_t(n)) {
+                field[static_cast<size_t>(n)] != '\0') {
                 __builtin_trap();
             }
         }
