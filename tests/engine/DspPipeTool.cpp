@@ -2,9 +2,13 @@
 // PCM, interleaved, so sox can make the input and measure the output.
 //
 //   dsp_pipe src up|down <in Hz> <out Hz> <channels> <in.raw> <out.raw>
+//   dsp_pipe chain <gain dB> <rate Hz> <channels> <in.raw> <out.raw> [low-cut Hz]
 //
 // "up" asks for fixed blocks of outputs as the sender does; "down" presents
 // fixed blocks of input plus the unconsumed rest as the receiver does.
+// "chain" runs the input chain (processing flag on; with a low-cut frequency
+// also the EQ flag and one low-cut band) block by block.
+#include "engine/InputChain.h"
 #include "engine/SampleRateConverter.h"
 
 #include <algorithm>
@@ -116,16 +120,52 @@ int RunSrc(int argc, char **argv) {
     return WriteRaw(argv[7], out) ? 0 : 1;
 }
 
+int RunChain(int argc, char **argv) {
+    if (argc != 7 && argc != 8) {
+        return 2;
+    }
+    const double gainDb = std::atof(argv[2]);
+    const int rate = std::atoi(argv[3]);
+    const int channels = std::atoi(argv[4]);
+    if (channels != 1 && channels != 2) {
+        return 2;
+    }
+    std::vector<int32_t> in;
+    if (!ReadRaw(argv[5], &in)) {
+        return 1;
+    }
+    InputEQ eq{};
+    eq.chainon = 1;
+    if (argc == 8) {
+        eq.eqon = 1;
+        eq.type[0] = BandLowCut;
+        eq.frequency[0] = static_cast<uint16_t>(std::atoi(argv[7]));
+    }
+    auto chain = std::make_unique<InputChain>();
+    chain->InitPreProcessing(eq, gainDb, gainDb, rate);
+    std::vector<int32_t> out(in.size());
+    const size_t frames = in.size() / channels;
+    for (size_t f = 0; f < frames; f += kBlockFrames) {
+        const int n = static_cast<int>(std::min<size_t>(kBlockFrames, frames - f));
+        chain->PreProcess(in.data() + f * channels, n, channels, out.data() + f * channels);
+    }
+    return WriteRaw(argv[6], out) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
     int code = 2;
     if (argc > 1 && std::strcmp(argv[1], "src") == 0) {
         code = RunSrc(argc, argv);
+    } else if (argc > 1 && std::strcmp(argv[1], "chain") == 0) {
+        code = RunChain(argc, argv);
     }
     if (code == 2) {
-        std::fprintf(stderr, "usage: dsp_pipe src up|down <in Hz> <out Hz> <channels> <in.raw> "
-                             "<out.raw>\n");
+        std::fprintf(stderr,
+                     "usage: dsp_pipe src up|down <in Hz> <out Hz> <channels> <in.raw> <out.raw>\n"
+                     "       dsp_pipe chain <gain dB> <rate Hz> <channels> <in.raw> <out.raw> "
+                     "[low-cut Hz]\n");
     }
     return code;
 }

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,34 @@ std::vector<int32_t> RemoveTone(const std::vector<int32_t> &x, double frequencyH
     return rest;
 }
 
+// The figures of `sox ... stats`: "DC offset", "Pk lev dB", ... (one channel).
+std::map<std::string, double> Stats(const std::string &path, int rateHz,
+                                    const std::vector<std::string> &effects = {}) {
+    std::vector<std::string> args = Raw(rateHz, 1);
+    args.push_back(path);
+    args.push_back("-n");
+    args.insert(args.end(), effects.begin(), effects.end());
+    args.push_back("stats");
+    std::string output;
+    EXPECT_EQ(testsupport::RunProgram("sox", args, &output), 0) << output;
+    std::map<std::string, double> figures;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t cut = line.find_last_of(' ');
+        if (cut == std::string::npos) {
+            continue;
+        }
+        std::string key = line.substr(0, cut);
+        key.erase(key.find_last_not_of(' ') + 1);
+        try {
+            figures[key] = std::stod(line.substr(cut + 1));
+        } catch (const std::exception &) {
+        }
+    }
+    return figures;
+}
+
 struct SrcCase {
     const char *direction;
     int inRate, outRate;
@@ -147,5 +177,41 @@ INSTANTIATE_TEST_SUITE_P(Rates, SrcSox,
                                     std::to_string(info.param.inRate) + "_to_" +
                                     std::to_string(info.param.outRate);
                          });
+
+TEST(ChainSox, TwentyDecibelsOnAFullScaleSinePeakAtTheLimiterHold) {
+    testsupport::TempDir dir;
+    const std::string in = dir.File("in.raw"), out = dir.File("out.raw");
+    RunOk("sox", {"-n", "-t", "raw", "-r", "48000", "-c", "1", "-e", "signed-integer", "-b", "32",
+                  in, "synth", "2", "sine", "1000"});
+    RunOk(kTool, {"chain", "20", "48000", "1", in, out});
+    // After the limiter has caught up: in the first quarter period the
+    // envelope rises with the sine and the truncated table index lets the
+    // peaks out up to about 1 % high.
+    const auto figures = Stats(out, 48000, {"trim", "0.1"});
+    ASSERT_EQ(figures.count("Pk lev dB"), 1u);
+    // 0x7C0000 of 0x800000 is -0.28 dB; the index truncated to a step of 2^18
+    // lets a peak of 2^23 x 10 out up to 0.03 dB higher.
+    EXPECT_NEAR(figures.at("Pk lev dB"), -0.28, 0.03);
+}
+
+TEST(ChainSox, ConstantInputLeavesNoOffset) {
+    for (const char *level : {"0.5", "-0.99"}) {
+        testsupport::TempDir dir;
+        const std::string in = dir.File("in.raw"), out = dir.File("out.raw");
+        RunOk("sox", {"-n", "-t", "raw", "-r", "48000", "-c", "1", "-e", "signed-integer", "-b",
+                      "32", in, "synth", "2", "sine", "0", "dcshift", level});
+        for (bool lowCut : {false, true}) {
+            std::vector<std::string> args = {"chain", "0", "48000", "1", in, out};
+            if (lowCut) {
+                args.push_back("80");
+            }
+            RunOk(kTool, args);
+            const auto figures = Stats(out, 48000, {"trim", "0.5"});
+            ASSERT_EQ(figures.count("DC offset"), 1u);
+            EXPECT_LT(std::fabs(figures.at("DC offset")), 0.001)
+                << "level " << level << (lowCut ? " with low-cut" : "");
+        }
+    }
+}
 
 } // namespace
