@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -125,6 +126,31 @@ TEST(WavFile, RejectsMalformedFilesWithAReason) {
     std::string error;
     EXPECT_FALSE(ParseWav(notWav, sizeof(notWav) - 1, &audio, &error));
     EXPECT_FALSE(orviaudio::ReadWavFile("/nonexistent/a.wav", &audio, &error));
+}
+
+// Files sox wrote (the fuzz seeds): plain 16 and 24 bits, and 32 bits in the
+// extensible format with a fact chunk before the data.
+TEST(WavFile, ReadsWhatSoxWrites) {
+    const char *source = std::getenv("ORVI_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string folder = std::string(source) + "/tests/fuzz/corpus/fuzz_virtual_device_wav/";
+    struct Case {
+        const char *file;
+        int channels;
+        size_t frames;
+    } cases[] = {{"stereo16.wav", 2, 16}, {"mono24.wav", 1, 16}, {"extensible32.wav", 3, 8}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        WavAudio audio;
+        std::string error;
+        ASSERT_TRUE(orviaudio::ReadWavFile(folder + c.file, &audio, &error)) << error;
+        EXPECT_EQ(audio.channels, c.channels);
+        EXPECT_EQ(audio.rateHz, 8000);
+        ASSERT_EQ(audio.samples.size(), c.frames * c.channels);
+        // sox's full-scale 1 kHz sine at 8 kHz: the third sample is sin(pi/4),
+        // whatever the sample size, once the audio sits in the high bits.
+        EXPECT_NEAR(audio.samples[2 * c.channels] / 2147483648.0, 0.7071, 0.003);
+    }
 }
 
 } // namespace
