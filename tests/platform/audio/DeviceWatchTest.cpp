@@ -15,8 +15,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Short, so the test stays fast; the application waits 500 ms.
+// Short, so the tests stay fast; the application waits 500 ms.
 constexpr auto kDebounce = 40ms;
+// Where a burst must stay one change: well above the gaps between its
+// nodes even on a loaded machine.
+constexpr auto kBurstDebounce = 250ms;
 
 bool WaitFor(const std::atomic<int> &value, int wanted) {
     const auto deadline = std::chrono::steady_clock::now() + 5s;
@@ -31,7 +34,7 @@ TEST(DeviceWatch, ReportsABurstOfNodeChangesOnceAfterItSettles) {
     const std::string snd = dir.File("snd");
     ASSERT_EQ(mkdir(snd.c_str(), 0755), 0);
     std::atomic<int> changes{0};
-    orviaudio::DeviceWatch watch(snd, kDebounce, [&] { ++changes; });
+    orviaudio::DeviceWatch watch(snd, kBurstDebounce, [&] { ++changes; });
     ASSERT_TRUE(watch.active());
 
     // A card arriving: several nodes, a few milliseconds apart.
@@ -40,7 +43,7 @@ TEST(DeviceWatch, ReportsABurstOfNodeChangesOnceAfterItSettles) {
         std::this_thread::sleep_for(5ms);
     }
     ASSERT_TRUE(WaitFor(changes, 1));
-    std::this_thread::sleep_for(kDebounce * 3);
+    std::this_thread::sleep_for(kBurstDebounce + 50ms);
     EXPECT_EQ(changes, 1);
 
     // And leaving.
