@@ -36,7 +36,7 @@ void BM_AudioCallbacksSixChannelBlock(benchmark::State &state) {
     constexpr int kFrames = 256;
     constexpr int kChannels = 6;
     orviaudio::VirtualAudioBackend backend;
-    orviaudio::VirtualDeviceSpec six;
+    orviaudio::VirtualDeviceSetup six;
     six.name = "Six";
     six.inputBuffers = {kChannels};
     six.outputBuffers = {kChannels};

@@ -21,15 +21,15 @@ int32_t Scale(double value) {
 }
 } // namespace
 
-bool SignalSource::configure(const SignalSpec &spec, int rateHz, std::string *error) {
-    spec_ = spec;
+bool SignalSource::configure(const SignalSetup &setup, int rateHz, std::string *error) {
+    setup_ = setup;
     rateHz_ = rateHz > 0 ? rateHz : 48000;
     position_ = 0;
-    noiseState_ = spec.seed != 0 ? spec.seed : 1; // xorshift must not start at 0
+    noiseState_ = setup.seed != 0 ? setup.seed : 1; // xorshift must not start at 0
     wav_.reset();
-    if (spec.kind == SignalKind::WavFile) {
+    if (setup.kind == SignalKind::WavFile) {
         auto wav = std::make_shared<WavAudio>();
-        if (!ReadWavFile(spec.wavPath, wav.get(), error)) {
+        if (!ReadWavFile(setup.wavPath, wav.get(), error)) {
             return false;
         }
         wav_ = std::move(wav);
@@ -39,7 +39,7 @@ bool SignalSource::configure(const SignalSpec &spec, int rateHz, std::string *er
 
 void SignalSource::render(int32_t *samples, int frames, int channels) {
     const size_t count = static_cast<size_t>(frames) * static_cast<size_t>(channels);
-    switch (spec_.kind) {
+    switch (setup_.kind) {
     case SignalKind::Silence:
         std::memset(samples, 0, count * sizeof(int32_t));
         break;
@@ -47,7 +47,7 @@ void SignalSource::render(int32_t *samples, int frames, int channels) {
         for (int f = 0; f < frames; ++f) {
             // The phase comes from the position, so long runs do not drift.
             const double t = static_cast<double>(position_ + f) / rateHz_;
-            const int32_t v = Scale(spec_.amplitude * std::sin(kTwoPi * spec_.frequencyHz * t));
+            const int32_t v = Scale(setup_.amplitude * std::sin(kTwoPi * setup_.frequencyHz * t));
             for (int c = 0; c < channels; ++c) {
                 samples[static_cast<size_t>(f) * channels + c] = v;
             }
@@ -59,13 +59,13 @@ void SignalSource::render(int32_t *samples, int frames, int channels) {
             noiseState_ ^= noiseState_ >> 17;
             noiseState_ ^= noiseState_ << 5;
             const double unit = static_cast<double>(noiseState_) / 4294967295.0 * 2.0 - 1.0;
-            samples[i] = Scale(spec_.amplitude * unit);
+            samples[i] = Scale(setup_.amplitude * unit);
         }
         break;
     case SignalKind::Impulses: {
         std::memset(samples, 0, count * sizeof(int32_t));
-        const int64_t period = spec_.periodFrames > 0 ? spec_.periodFrames : 1;
-        const int32_t v = Scale(spec_.amplitude);
+        const int64_t period = setup_.periodFrames > 0 ? setup_.periodFrames : 1;
+        const int32_t v = Scale(setup_.amplitude);
         for (int f = 0; f < frames; ++f) {
             if ((position_ + f) % period == 0) {
                 for (int c = 0; c < channels; ++c) {
@@ -91,8 +91,8 @@ void SignalSource::render(int32_t *samples, int frames, int channels) {
         break;
     }
     case SignalKind::Custom:
-        if (spec_.custom) {
-            spec_.custom(samples, frames, channels, position_);
+        if (setup_.custom) {
+            setup_.custom(samples, frames, channels, position_);
         } else {
             std::memset(samples, 0, count * sizeof(int32_t));
         }

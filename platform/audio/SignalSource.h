@@ -12,7 +12,7 @@ namespace orviaudio {
 
 enum class SignalKind { Silence, Sine, Noise, Impulses, WavFile, Custom };
 
-struct SignalSpec {
+struct SignalSetup {
     SignalKind kind = SignalKind::Silence;
     double frequencyHz = 1000.0; // Sine
     double amplitude = 0.5;      // Sine, Noise and Impulses; 1.0 is full scale
@@ -29,11 +29,11 @@ struct SignalSpec {
 class SignalSource {
   public:
     // Fails only for an unreadable WAV file, with the reason in *error.
-    bool configure(const SignalSpec &spec, int rateHz, std::string *error);
+    bool configure(const SignalSetup &setup, int rateHz, std::string *error);
     void render(int32_t *samples, int frames, int channels);
 
   private:
-    SignalSpec spec_;
+    SignalSetup setup_;
     int rateHz_ = 48000;
     int64_t position_ = 0; // frames rendered so far
     uint32_t noiseState_ = 1;

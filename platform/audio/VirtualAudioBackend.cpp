@@ -16,8 +16,8 @@ constexpr size_t kDefaultCaptureFrames = 2 * 48000;
 } // namespace
 
 struct VirtualAudioBackend::Device {
-    VirtualDeviceSpec spec;
-    SignalSpec signal;
+    VirtualDeviceSetup setup;
+    SignalSetup signal;
     std::atomic<bool> vanished{false};
 
     std::mutex captureMutex;
@@ -27,7 +27,7 @@ struct VirtualAudioBackend::Device {
 
     int channels(Direction direction) const {
         const auto &buffers =
-            direction == Direction::Input ? spec.inputBuffers : spec.outputBuffers;
+            direction == Direction::Input ? setup.inputBuffers : setup.outputBuffers;
         int total = 0;
         for (int n : buffers) {
             total += n;
@@ -174,11 +174,11 @@ VirtualAudioBackend::VirtualAudioBackend(VirtualClock clock)
 
 VirtualAudioBackend::~VirtualAudioBackend() = default;
 
-void VirtualAudioBackend::addDevice(const VirtualDeviceSpec &spec) {
+void VirtualAudioBackend::addDevice(const VirtualDeviceSetup &setup) {
     {
         std::lock_guard<std::mutex> hold(mutex_);
         auto device = std::make_shared<Device>();
-        device->spec = spec;
+        device->setup = setup;
         devices_.push_back(std::move(device));
     }
     notifyFromOwnThread();
@@ -188,7 +188,7 @@ void VirtualAudioBackend::removeDevice(const std::string &name) {
     {
         std::lock_guard<std::mutex> hold(mutex_);
         auto it = std::find_if(devices_.begin(), devices_.end(),
-                               [&](const auto &d) { return d->spec.name == name; });
+                               [&](const auto &d) { return d->setup.name == name; });
         if (it == devices_.end()) {
             return;
         }
@@ -203,7 +203,7 @@ void VirtualAudioBackend::setDefaultDevice(Direction direction, const std::strin
     (direction == Direction::Input ? defaultInput_ : defaultOutput_) = name;
 }
 
-void VirtualAudioBackend::setInputSignal(const std::string &device, const SignalSpec &signal) {
+void VirtualAudioBackend::setInputSignal(const std::string &device, const SignalSetup &signal) {
     if (auto d = findDevice(device)) {
         std::lock_guard<std::mutex> hold(mutex_);
         d->signal = signal;
@@ -288,15 +288,15 @@ std::vector<DeviceInfo> VirtualAudioBackend::devices(Direction direction) {
             continue;
         }
         DeviceInfo info;
-        info.name = d->spec.name;
+        info.name = d->setup.name;
         if (direction == Direction::Input) {
-            info.bufferChannels = d->spec.inputBuffers;
-            info.labels = d->spec.inputLabels;
+            info.bufferChannels = d->setup.inputBuffers;
+            info.labels = d->setup.inputLabels;
         } else {
-            info.bufferChannels = d->spec.outputBuffers;
-            info.labels = d->spec.outputLabels;
+            info.bufferChannels = d->setup.outputBuffers;
+            info.labels = d->setup.outputLabels;
         }
-        info.defaultRateHz = d->spec.defaultRateHz;
+        info.defaultRateHz = d->setup.defaultRateHz;
         list.push_back(std::move(info));
     }
     return list;
@@ -313,7 +313,7 @@ std::vector<int> VirtualAudioBackend::supportedRates(const std::string &deviceNa
     if (!d || d->channels(direction) == 0) {
         return {};
     }
-    return d->spec.ratesHz;
+    return d->setup.ratesHz;
 }
 
 std::unique_ptr<AudioStream> VirtualAudioBackend::open(const StreamRequest &request,
@@ -328,20 +328,20 @@ std::unique_ptr<AudioStream> VirtualAudioBackend::open(const StreamRequest &requ
     if (!device || device->channels(request.direction) == 0) {
         return fail("no such device: " + request.deviceName);
     }
-    if (device->spec.failOpen) {
+    if (device->setup.failOpen) {
         return fail("the device refused to open");
     }
-    const auto &rates = device->spec.ratesHz;
+    const auto &rates = device->setup.ratesHz;
     if (std::find(rates.begin(), rates.end(), request.rateHz) == rates.end()) {
         return fail("the device does not run at " + std::to_string(request.rateHz) + " Hz");
     }
     if (request.channelsPerFrame < 1 || request.framesPerBuffer < 1 || !handler) {
         return fail("bad stream request");
     }
-    const int blockFrames = std::max(request.framesPerBuffer, device->spec.blockFrames);
+    const int blockFrames = std::max(request.framesPerBuffer, device->setup.blockFrames);
     SignalSource source;
     if (request.direction == Direction::Input) {
-        SignalSpec signal;
+        SignalSetup signal;
         {
             std::lock_guard<std::mutex> hold(mutex_);
             signal = device->signal;
@@ -380,7 +380,7 @@ std::shared_ptr<VirtualAudioBackend::Device>
 VirtualAudioBackend::findDevice(const std::string &name) {
     std::lock_guard<std::mutex> hold(mutex_);
     for (const auto &d : devices_) {
-        if (d->spec.name == name) {
+        if (d->setup.name == name) {
             return d;
         }
     }

@@ -17,7 +17,7 @@
 
 namespace orviaudio {
 
-struct VirtualDeviceSpec {
+struct VirtualDeviceSetup {
     std::string name;
     std::vector<int> inputBuffers;         // channel count of each input buffer; empty: no input
     std::vector<int> outputBuffers;        // likewise for output
@@ -47,11 +47,11 @@ class VirtualAudioBackend : public AudioBackend {
 
     // Both fire the change listeners once and return after they ran. A
     // removed device's open streams stop calling back.
-    void addDevice(const VirtualDeviceSpec &spec);
+    void addDevice(const VirtualDeviceSetup &setup);
     void removeDevice(const std::string &name);
     void setDefaultDevice(Direction direction, const std::string &name);
     // The input of that device's streams opened from now on (silence until set).
-    void setInputSignal(const std::string &device, const SignalSpec &signal);
+    void setInputSignal(const std::string &device, const SignalSetup &signal);
     // A vanished device keeps its streams open, but they stop calling back.
     void setVanished(const std::string &device, bool vanished);
 

@@ -9,7 +9,7 @@ namespace {
 
 using orviaudio::ChannelLabel;
 using orviaudio::VirtualAudioBackend;
-using orviaudio::VirtualDeviceSpec;
+using orviaudio::VirtualDeviceSetup;
 
 // "name:index/channel name,..." per entry, so whole lists compare at once.
 std::vector<std::string> Describe(const QList<OrviAudioDevice> &entries) {
@@ -27,13 +27,13 @@ std::vector<std::string> Describe(const QList<OrviAudioDevice> &entries) {
 class AudioDeviceListTest : public ::testing::Test {
   protected:
     AudioDeviceListTest() {
-        VirtualDeviceSpec interface;
+        VirtualDeviceSetup interface;
         interface.name = "Interface";
         interface.inputBuffers = {3, 2};
         interface.outputBuffers = {6};
         interface.outputLabels = {{true, "Main L"}, {true, "Main R"}, {false, ""}};
         backend.addDevice(interface);
-        VirtualDeviceSpec speaker;
+        VirtualDeviceSetup speaker;
         speaker.name = "Speaker";
         speaker.outputBuffers = {2};
         backend.addDevice(speaker);

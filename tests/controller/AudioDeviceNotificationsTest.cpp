@@ -45,7 +45,7 @@ TEST(AudioDeviceNotifications, ATriggeredChangeArrivesOnceQueuedOnTheGuiThread) 
                                  SIGNAL(DeviceChanged(wchar_t *, QString, uint)), &receiver,
                                  SLOT(Changed(wchar_t *, QString, uint))));
 
-    orviaudio::VirtualDeviceSpec usb;
+    orviaudio::VirtualDeviceSetup usb;
     usb.name = "USB Mic";
     usb.inputBuffers = {1};
     backend.addDevice(usb); // the listener has run on another thread when this returns

@@ -14,21 +14,21 @@ namespace {
 using orviaudio::Direction;
 using orviaudio::VirtualAudioBackend;
 using orviaudio::VirtualClock;
-using orviaudio::VirtualDeviceSpec;
+using orviaudio::VirtualDeviceSetup;
 using testsupport::RecordingSink;
 using namespace std::chrono_literals;
 
-VirtualDeviceSpec Device(std::string name, int inputs, int outputs, int blockFrames = 256) {
-    VirtualDeviceSpec spec;
-    spec.name = std::move(name);
+VirtualDeviceSetup Device(std::string name, int inputs, int outputs, int blockFrames = 256) {
+    VirtualDeviceSetup setup;
+    setup.name = std::move(name);
     if (inputs > 0) {
-        spec.inputBuffers = {inputs};
+        setup.inputBuffers = {inputs};
     }
     if (outputs > 0) {
-        spec.outputBuffers = {outputs};
+        setup.outputBuffers = {outputs};
     }
-    spec.blockFrames = blockFrames;
-    return spec;
+    setup.blockFrames = blockFrames;
+    return setup;
 }
 
 OrviAudioDevice Choice(const std::string &name, std::vector<int> indexes) {
@@ -46,8 +46,8 @@ int32_t Tagged(int channel, int64_t frame) {
     return int32_t((channel + 1) << 24 | (frame & 0xffffff));
 }
 
-orviaudio::SignalSpec TaggedSignal() {
-    orviaudio::SignalSpec signal;
+orviaudio::SignalSetup TaggedSignal() {
+    orviaudio::SignalSetup signal;
     signal.kind = orviaudio::SignalKind::Custom;
     signal.custom = [](int32_t *samples, int frames, int channels, int64_t first) {
         for (int f = 0; f < frames; ++f) {
@@ -71,9 +71,9 @@ class AudioUnitsTest : public ::testing::Test {
     }
     ~AudioUnitsTest() override { units.AudioOff(); }
 
-    void AddDevice(const VirtualDeviceSpec &spec) {
-        backend.addDevice(spec);
-        backend.setInputSignal(spec.name, TaggedSignal());
+    void AddDevice(const VirtualDeviceSetup &setup) {
+        backend.addDevice(setup);
+        backend.setInputSignal(setup.name, TaggedSignal());
     }
 
     int On(const OrviAudioDevice &input, const OrviAudioDevice &output) {

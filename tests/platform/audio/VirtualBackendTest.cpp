@@ -16,17 +16,17 @@ namespace {
 
 using orviaudio::Direction;
 using orviaudio::SignalKind;
-using orviaudio::SignalSpec;
+using orviaudio::SignalSetup;
 using orviaudio::VirtualAudioBackend;
 using orviaudio::VirtualClock;
-using orviaudio::VirtualDeviceSpec;
+using orviaudio::VirtualDeviceSetup;
 
-VirtualDeviceSpec Device(std::string name, std::vector<int> in, std::vector<int> out) {
-    VirtualDeviceSpec spec;
-    spec.name = std::move(name);
-    spec.inputBuffers = std::move(in);
-    spec.outputBuffers = std::move(out);
-    return spec;
+VirtualDeviceSetup Device(std::string name, std::vector<int> in, std::vector<int> out) {
+    VirtualDeviceSetup setup;
+    setup.name = std::move(name);
+    setup.inputBuffers = std::move(in);
+    setup.outputBuffers = std::move(out);
+    return setup;
 }
 
 // Keeps what it receives (tests only: it allocates) and plays a counter.
@@ -161,7 +161,7 @@ TEST(VirtualAudioBackend, GeneratesEachInputSignal) {
         std::vector<int32_t> left; // channel 0 of every frame
         std::vector<int32_t> all;
     };
-    auto run = [&](const SignalSpec &signal) {
+    auto run = [&](const SignalSetup &signal) {
         VirtualAudioBackend backend;
         backend.addDevice(Device("In", {2}, {}));
         backend.setInputSignal("In", signal);
@@ -176,10 +176,10 @@ TEST(VirtualAudioBackend, GeneratesEachInputSignal) {
         return r;
     };
 
-    SignalSpec silence;
+    SignalSetup silence;
     EXPECT_EQ(counted(run(silence).all, [](size_t, int32_t v) { return v != 0; }), 0);
 
-    SignalSpec sine;
+    SignalSetup sine;
     sine.kind = SignalKind::Sine;
     sine.frequencyHz = 1000;
     sine.amplitude = 0.5;
@@ -195,7 +195,7 @@ TEST(VirtualAudioBackend, GeneratesEachInputSignal) {
     EXPECT_NEAR(peak / 2147483647.0, 0.5, 0.001);
     EXPECT_EQ(s.all[0 + 2 * 12], s.all[1 + 2 * 12]) << "the same sine on every channel";
 
-    SignalSpec impulses;
+    SignalSetup impulses;
     impulses.kind = SignalKind::Impulses;
     impulses.periodFrames = 4800;
     const Run imp = run(impulses);
@@ -203,7 +203,7 @@ TEST(VirtualAudioBackend, GeneratesEachInputSignal) {
               (kFrames - 1) / 4800 + 1);
     EXPECT_NE(imp.left[4800], 0);
 
-    SignalSpec noise;
+    SignalSetup noise;
     noise.kind = SignalKind::Noise;
     noise.seed = 7;
     const Run n1 = run(noise);
@@ -226,7 +226,7 @@ TEST(VirtualAudioBackend, PlaysAWavFileInALoopAndCapturesOutputToWav) {
 
     VirtualAudioBackend backend;
     backend.addDevice(Device("Box", {2}, {3}));
-    SignalSpec wav;
+    SignalSetup wav;
     wav.kind = SignalKind::WavFile;
     wav.wavPath = dir.File("ramp.wav");
     backend.setInputSignal("Box", wav);
@@ -251,7 +251,7 @@ TEST(VirtualAudioBackend, PlaysAWavFileInALoopAndCapturesOutputToWav) {
     EXPECT_EQ(back.samples.front(), 1);
     EXPECT_EQ(back.samples.back(), 3 * 256);
 
-    SignalSpec missing;
+    SignalSetup missing;
     missing.kind = SignalKind::WavFile;
     missing.wavPath = dir.File("missing.wav");
     backend.setInputSignal("Box", missing);
@@ -264,7 +264,7 @@ TEST(VirtualAudioBackend, AdaptsChannelsBetweenDeviceAndClient) {
     VirtualAudioBackend backend;
     backend.addDevice(Device("Mono", {1}, {1}));
     backend.addDevice(Device("Six", {6}, {6}));
-    SignalSpec ones;
+    SignalSetup ones;
     ones.kind = SignalKind::Custom;
     ones.custom = [](int32_t *samples, int frames, int channels, int64_t) {
         for (int i = 0; i < frames * channels; ++i) {
