@@ -115,34 +115,30 @@ void AdaptPredictor(Band *band, int32_t dq) {
     const int32_t limit = Sat16(15360 - a2);
     a1 = std::clamp(a1, -limit, limit);
 
-    // UPZERO: sign-sign update of the zero coefficients.
+    // UPZERO, DELAYA and FILTEZ in one pass from the oldest tap: each zero
+    // coefficient takes its sign-sign step against the difference it held,
+    // the differences move one place on, and the coefficient meets its new
+    // difference. (A doubled difference has the sign of the difference; 0
+    // counts as positive.)
     const int32_t gain = (dq == 0) ? 0 : 128;
-    const int32_t sgd = SignOf(dq);
-    for (int i = 1; i <= kZeroTaps; ++i) {
-        const int32_t step = (SignOf(band->d[i]) == sgd) ? gain : -gain;
+    int32_t zeros = 0;
+    for (int i = kZeroTaps; i >= 1; --i) {
+        const int32_t step = ((band->d2[i] ^ dq) < 0) ? -gain : gain;
         band->b[i] = Sat16(step + ((band->b[i] * 32640) >> 15));
+        band->d2[i] = (i > 1) ? band->d2[i - 1] : Sat16(2 * dq);
+        zeros += (band->b[i] * band->d2[i]) >> 15;
     }
+    band->sz = Sat16(zeros);
 
-    // DELAYA.
-    for (int i = kZeroTaps; i > 1; --i) {
-        band->d[i] = band->d[i - 1];
-    }
-    band->d[1] = dq;
-    band->r[2] = band->r[1];
-    band->r[1] = r0;
+    // DELAYA for the pole section, then FILTEP and PREDIC: the estimate of
+    // the next sample.
+    band->r2[2] = band->r2[1];
+    band->r2[1] = Sat16(2 * r0);
     band->p[2] = band->p[1];
     band->p[1] = p0;
     band->a[1] = a1;
     band->a[2] = a2;
-
-    // FILTEP, FILTEZ, PREDIC: the estimate of the next sample.
-    band->sp = Sat16(((band->a[1] * Sat16(2 * band->r[1])) >> 15) +
-                     ((band->a[2] * Sat16(2 * band->r[2])) >> 15));
-    int32_t zeros = 0;
-    for (int i = 1; i <= kZeroTaps; ++i) {
-        zeros += (band->b[i] * Sat16(2 * band->d[i])) >> 15;
-    }
-    band->sz = Sat16(zeros);
+    band->sp = Sat16(((band->a[1] * band->r2[1]) >> 15) + ((band->a[2] * band->r2[2]) >> 15));
     band->s = Sat16(band->sp + band->sz);
 }
 
@@ -154,9 +150,17 @@ void ResetBand(Band *band, int32_t det) {
 unsigned char EncodeLow(Band *band, int32_t xl) {
     const int32_t el = Sat16(xl - band->s);
     const int32_t magnitude = QuantiserMagnitude(el);
+    // The first interval whose upper level lies above the magnitude; the
+    // levels rise with the interval, so a binary search finds it.
     int interval = 1;
-    while (interval < kLowIntervals && magnitude >= ((kLowDecision[interval] * band->det) >> 12)) {
-        ++interval;
+    int last = kLowIntervals;
+    while (interval < last) {
+        const int mid = (interval + last) / 2;
+        if (magnitude < ((kLowDecision[mid] * band->det) >> 12)) {
+            last = mid;
+        } else {
+            interval = mid + 1;
+        }
     }
     const unsigned char code = el < 0 ? kLowCodeNegative[interval] : kLowCodePositive[interval];
     const int code4 = code >> 2;
@@ -200,6 +204,7 @@ void ResetEncoder(EncoderCore *core) {
     ResetBand(&core->low, 32);
     ResetBand(&core->high, 8);
     std::memset(core->input, 0, sizeof(core->input));
+    core->newest = 0;
 }
 
 void ResetDecoder(DecoderCore *core) {
@@ -207,19 +212,22 @@ void ResetDecoder(DecoderCore *core) {
     ResetBand(&core->high, 8);
     std::memset(core->difference, 0, sizeof(core->difference));
     std::memset(core->sum, 0, sizeof(core->sum));
+    core->newest = 0;
 }
 
 unsigned char EncodePair(EncoderCore *core, int32_t first, int32_t second) {
     // Transmit QMF: the newest sample meets h0. Even taps sum to xA, odd taps
     // to xB; the low band is xA + xB, the high band xA - xB.
-    std::memmove(core->input + 2, core->input, (kQmfTaps - 2) * sizeof(core->input[0]));
-    core->input[1] = Sat16(first);
-    core->input[0] = Sat16(second);
+    core->newest = (core->newest == 0) ? kQmfTaps - 2 : core->newest - 2;
+    const int at = core->newest;
+    core->input[at] = core->input[at + kQmfTaps] = Sat16(second);
+    core->input[at + 1] = core->input[at + 1 + kQmfTaps] = Sat16(first);
+    const int32_t *x = core->input + at;
     int32_t xa = 0;
     int32_t xb = 0;
     for (int k = 0; k < kQmfTaps; k += 2) {
-        xa += kQmf[k] * core->input[k];
-        xb += kQmf[k + 1] * core->input[k + 1];
+        xa += kQmf[k] * x[k];
+        xb += kQmf[k + 1] * x[k + 1];
     }
     const int32_t xl = std::clamp((xa + xb) >> 13, kBandMin, kBandMax);
     const int32_t xh = std::clamp((xa - xb) >> 13, -kBandMax, kBandMax);
@@ -234,16 +242,18 @@ void DecodeByte(DecoderCore *core, unsigned char byte, int32_t *first, int32_t *
 
     // Receive QMF: the first output from the band differences with the even
     // taps, the second from the sums with the odd taps.
-    std::memmove(core->difference + 1, core->difference,
-                 (kQmfHalf - 1) * sizeof(core->difference[0]));
-    std::memmove(core->sum + 1, core->sum, (kQmfHalf - 1) * sizeof(core->sum[0]));
-    core->difference[0] = std::clamp(rl - rh, kBandMin, kBandMax);
-    core->sum[0] = std::clamp(rl + rh, kBandMin, kBandMax);
+    core->newest = (core->newest == 0) ? kQmfHalf - 1 : core->newest - 1;
+    const int at = core->newest;
+    core->difference[at] = core->difference[at + kQmfHalf] =
+        std::clamp(rl - rh, kBandMin, kBandMax);
+    core->sum[at] = core->sum[at + kQmfHalf] = std::clamp(rl + rh, kBandMin, kBandMax);
+    const int32_t *xd = core->difference + at;
+    const int32_t *xs = core->sum + at;
     int32_t out1 = 0;
     int32_t out2 = 0;
     for (int i = 0; i < kQmfHalf; ++i) {
-        out1 += kQmf[2 * i] * core->difference[i];
-        out2 += kQmf[2 * i + 1] * core->sum[i];
+        out1 += kQmf[2 * i] * xd[i];
+        out2 += kQmf[2 * i + 1] * xs[i];
     }
     *first = std::clamp(out1 >> 12, kBandMin, kBandMax);
     *second = std::clamp(out2 >> 12, kBandMin, kBandMax);

@@ -18,31 +18,38 @@ constexpr int kQmfHalf = kQmfTaps / 2;
 constexpr int kZeroTaps = 6; // the sixth-order zero section of each band predictor
 
 // The adaptive predictor and quantiser adaptation of one sub-band. Indices
-// follow the Recommendation: [0] is the current sample, [1] the previous one.
+// follow the Recommendation: [1] is the previous sample, [2] the one before.
+// The predictor filters only ever use the past reconstructed signal and
+// quantised differences doubled and saturated to 16 bits, so they are kept
+// in that form.
 struct Band {
-    int32_t s;                // signal estimate
-    int32_t sp;               // pole-section part of the estimate
-    int32_t sz;               // zero-section part of the estimate
-    int32_t r[3];             // reconstructed signal
-    int32_t p[3];             // partially reconstructed signal
-    int32_t a[3];             // pole coefficients a[1], a[2]
-    int32_t b[kZeroTaps + 1]; // zero coefficients b[1..6]
-    int32_t d[kZeroTaps + 1]; // quantised differences d[1..6]
-    int32_t nb;               // logarithmic scale factor
-    int32_t det;              // scale factor
+    int32_t s;                 // signal estimate
+    int32_t sp;                // pole-section part of the estimate
+    int32_t sz;                // zero-section part of the estimate
+    int32_t r2[3];             // reconstructed signal, doubled
+    int32_t p[3];              // partially reconstructed signal
+    int32_t a[3];              // pole coefficients a[1], a[2]
+    int32_t b[kZeroTaps + 1];  // zero coefficients b[1..6]
+    int32_t d2[kZeroTaps + 1]; // quantised differences d[1..6], doubled
+    int32_t nb;                // logarithmic scale factor
+    int32_t det;               // scale factor
 };
 
+// The QMF delay lines are rings stored twice over, so the taps always read
+// one contiguous window starting at the newest sample.
 struct EncoderCore {
     Band low;
     Band high;
-    int32_t input[kQmfTaps]; // transmit QMF delay line, newest first
+    int32_t input[2 * kQmfTaps]; // transmit QMF: input[newest + k] is k samples old
+    int newest;
 };
 
 struct DecoderCore {
     Band low;
     Band high;
-    int32_t difference[kQmfHalf]; // receive QMF delay lines, newest first
-    int32_t sum[kQmfHalf];
+    int32_t difference[2 * kQmfHalf]; // receive QMF: band differences and sums
+    int32_t sum[2 * kQmfHalf];
+    int newest;
 };
 
 // The Recommendation's initial state: everything 0 except the scale factors
