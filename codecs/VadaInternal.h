@@ -1,0 +1,54 @@
+// Pieces the VADA encoder and decoder share: the coded fields of one channel
+// of one block, the frame layouts that carry them, and 32-bit wrap-around
+// arithmetic.
+#pragma once
+
+#include "codecs/Vada.h"
+
+#include <cstdint>
+
+namespace vada {
+
+// Any byte sequence must decode, so the decoder's sums may leave the 32-bit
+// range; the codec defines them to wrap in two's complement. Signed overflow
+// is undefined in C++, so the wrapping sums go through unsigned arithmetic.
+inline int32_t WrapAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline int32_t WrapSub(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+inline int32_t WrapMul(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+
+// The coded fields of one channel of one block. codes[i] is the step count
+// of sample i (1..n-1); codes[0] is unused.
+struct ChannelCode {
+    int32_t y0;    // first emphasised sample, with the carried error
+    uint32_t step; // step size S; the quantiser step is S + 1
+    int emphasis;  // emphasis factor e
+    int8_t codes[kVadaSpeechBlockSamples];
+};
+
+// Frame layouts. Pack stores only the low bits of each value that fit its
+// field; Unpack sign-extends y0 and the step counts.
+void PackMono(const ChannelCode &c, unsigned char *frame);
+void PackStereo(const ChannelCode &left, const ChannelCode &right, unsigned char *frame);
+void PackMono24(const ChannelCode &c, unsigned char *frame);
+void PackStereo24(const ChannelCode &left, const ChannelCode &right, unsigned char *frame);
+void PackSpeech(const ChannelCode &c, unsigned char *frame);
+
+void UnpackMono(const unsigned char *frame, ChannelCode *c);
+void UnpackStereo(const unsigned char *frame, ChannelCode *left, ChannelCode *right);
+void UnpackMono24(const unsigned char *frame, ChannelCode *c);
+void UnpackStereo24(const unsigned char *frame, ChannelCode *left, ChannelCode *right);
+void UnpackSpeech(const unsigned char *frame, ChannelCode *c);
+
+// The largest step size each frame field holds.
+constexpr uint32_t kStepMaxVada = 0xFFFF;
+constexpr uint32_t kStepMaxVada24Mono = 0x3FFFC00;
+constexpr uint32_t kStepMaxVada24Stereo = 0xFFFF00;
+constexpr uint32_t kStepMaxSpeech = 0xFFF;
+
+} // namespace vada
