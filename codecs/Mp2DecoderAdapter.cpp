@@ -1,0 +1,159 @@
+#include "codecs/Mp2DecoderAdapter.h"
+
+#include <cstring>
+
+namespace {
+
+// Layer II bit rates by header index, in kbit/s; 0 (free format) and 15 are
+// not accepted.
+constexpr int kMpeg1LayerIIKbps[16] = {0,   32,  48,  56,  64,  80,  96,  112,
+                                       128, 160, 192, 224, 256, 320, 384, 0};
+constexpr int kMpeg2LayerIIKbps[16] = {0,  8,  16, 24,  32,  40,  48,  56,
+                                       64, 80, 96, 112, 128, 144, 160, 0};
+// Sampling rates by header code; 3 is reserved.
+constexpr int kMpeg1RatesHz[4] = {44100, 48000, 32000, 0};
+constexpr int kMpeg2RatesHz[4] = {22050, 24000, 16000, 0};
+
+constexpr unsigned char kMpeg1LayerII = 0xFC; // second header byte without the protection bit
+constexpr unsigned char kMpeg2LayerII = 0xF4;
+
+struct LayerIIHeader {
+    int frameBytes;
+    int rateHz;
+};
+
+// Reads a Layer II header; on failure the result is libmad's code for the fault.
+mad_error ReadLayerIIHeader(const unsigned char *header, LayerIIHeader *out) {
+    if (header[0] != 0xFF || (header[1] & 0xE0) != 0xE0) {
+        return MAD_ERROR_LOSTSYNC;
+    }
+    const unsigned char versionAndLayer = header[1] & 0xFE;
+    if (versionAndLayer != kMpeg1LayerII && versionAndLayer != kMpeg2LayerII) {
+        return MAD_ERROR_BADLAYER;
+    }
+    const bool mpeg1 = versionAndLayer == kMpeg1LayerII;
+    const int kbps = (mpeg1 ? kMpeg1LayerIIKbps : kMpeg2LayerIIKbps)[header[2] >> 4];
+    if (kbps == 0) {
+        return MAD_ERROR_BADBITRATE;
+    }
+    const int rateHz = (mpeg1 ? kMpeg1RatesHz : kMpeg2RatesHz)[(header[2] >> 2) & 3];
+    if (rateHz == 0) {
+        return MAD_ERROR_BADSAMPLERATE;
+    }
+    const int padding = (header[2] >> 1) & 1;
+    out->frameBytes = static_cast<int>(static_cast<unsigned>(kbps * 1000) * 1152u /
+                                       static_cast<unsigned>(rateHz) / 8u) +
+                      padding;
+    out->rateHz = rateHz;
+    return MAD_ERROR_NONE;
+}
+
+} // namespace
+
+Mp2DecoderAdapter::~Mp2DecoderAdapter() { MPDecExit(); }
+
+int Mp2DecoderAdapter::GetMfb(const unsigned char *header) {
+    StereoMode = (header[3] >> 6) ^ 3;
+    CRC = (header[1] & 1) == 0 ? 1 : 0;
+    LayerIIHeader parsed;
+    if (ReadLayerIIHeader(header, &parsed) != MAD_ERROR_NONE) {
+        return mp2framenrbyte;
+    }
+    samplerate = parsed.rateHz;
+    return parsed.frameBytes;
+}
+
+void Mp2DecoderAdapter::MPDecInit(const unsigned char *header) {
+    if (mpdecisinit || header == nullptr) {
+        return;
+    }
+    joptions = MAD_OPTION_IGNORECRC;
+    jbad_last_frame = false;
+    mp2framenrbyte = GetMfb(header);
+    mad_stream_init(&jstream);
+    mad_frame_init(&jframe);
+    mad_synth_init(&jsynth);
+    mad_stream_options(&jstream, joptions);
+    mpdecisinit = true;
+}
+
+void Mp2DecoderAdapter::HandleRecoverableError(mad_error error) {
+    if (error == MAD_ERROR_BADCRC) {
+        if (jbad_last_frame) {
+            mad_frame_mute(&jframe);
+        } else {
+            jbad_last_frame = true;
+        }
+    }
+}
+
+int Mp2DecoderAdapter::DoMPDec(int16_t *out, unsigned char *mpdecinbuf, int validBytes) {
+    lastFrameBytes_ = 0;
+    if (!mpdecisinit || out == nullptr || mpdecinbuf == nullptr) {
+        return 0;
+    }
+    if (validBytes < kMp2HeaderBytes) {
+        Mp2DecLogLine("MAD_RECOVERABLE %d", MAD_ERROR_BUFLEN);
+        return 0;
+    }
+    LayerIIHeader header;
+    const mad_error headerError = ReadLayerIIHeader(mpdecinbuf, &header);
+    mp2framenrbyte = GetMfb(mpdecinbuf);
+    if (headerError != MAD_ERROR_NONE) {
+        // Not a Layer II frame: nothing to decode; the receiver steps on by
+        // the length it had.
+        Mp2DecLogLine("MAD_RECOVERABLE %d", headerError);
+        lastFrameBytes_ = mp2framenrbyte;
+        return 0;
+    }
+    const int frameBytes = header.frameBytes;
+    if (frameBytes > validBytes) {
+        Mp2DecLogLine("MAD_RECOVERABLE %d", MAD_ERROR_BUFLEN);
+        return 0;
+    }
+    lastFrameBytes_ = frameBytes;
+
+    std::memcpy(staging_, mpdecinbuf, static_cast<size_t>(frameBytes));
+    std::memset(staging_ + frameBytes, 0, sizeof staging_ - static_cast<size_t>(frameBytes));
+    mad_stream_buffer(&jstream, staging_,
+                      static_cast<unsigned long>(frameBytes) + MAD_BUFFER_GUARD);
+    // The buffer holds exactly this frame: no search for a header, and no
+    // look for the next one behind it.
+    jstream.sync = 1;
+    mad_stream_options(&jstream, joptions);
+    jframe.header.flags &= ~MAD_FLAG_INCOMPLETE; // let libmad read this frame's own header
+
+    if (mad_frame_decode(&jframe, &jstream) == -1) {
+        if (!MAD_RECOVERABLE(jstream.error)) {
+            Mp2DecLogLine("MAD_RECOVERABLE %d", static_cast<int>(jstream.error));
+            return 0;
+        }
+        HandleRecoverableError(jstream.error);
+    } else {
+        jbad_last_frame = false;
+    }
+    mad_synth_frame(&jsynth, &jframe);
+    const int channels = jsynth.pcm.channels;
+    const int length = jsynth.pcm.length;
+    for (int i = 0; i < length; ++i) {
+        for (int ch = 0; ch < channels; ++ch) {
+            out[i * channels + ch] = Mp2SampleTo16(jsynth.pcm.samples[ch][i]);
+        }
+    }
+
+    if (validBytes - frameBytes >= kMp2HeaderBytes) {
+        std::memcpy(mpdecinbuf, mpdecinbuf + frameBytes, kMp2HeaderBytes);
+        mp2framenrbyte = GetMfb(mpdecinbuf);
+    }
+    return length;
+}
+
+void Mp2DecoderAdapter::MPDecExit() {
+    if (!mpdecisinit) {
+        return;
+    }
+    mad_synth_finish(&jsynth);
+    mad_frame_finish(&jframe);
+    mad_stream_finish(&jstream);
+    mpdecisinit = false;
+}
