@@ -3,10 +3,10 @@
 //
 // The frames come from the receiver's buffer `mpdecinbuf`, of which the
 // receiver passes the count of valid bytes; each frame is copied into a
-// zero-padded staging area of this object before libmad reads it, because
-// libmad's Layer II reader is not bounded by the frame: a damaged bit
-// allocation can make it read up to kMp2MostBytesRead bytes from the frame's
-// start, whatever the frame's length.
+// zero-padded staging area of this object before libmad reads it. Not every
+// libmad build bounds its Layer II reader by the frame's length: there a
+// damaged bit allocation makes it read on, up to kMp2MostBytesRead bytes from
+// the frame's start, which the staging area holds whatever the frame.
 //
 // Threads: the receiver calls everything under its lock, from the receive
 // thread and, when the playout runs dry, from the audio output thread.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace adaptertest {
 
@@ -16,6 +17,46 @@ std::vector<int16_t> MakeTone(double frequencyHz, double levelDbfs, int rateHz, 
         for (int c = 0; c < channels; ++c) {
             out[static_cast<size_t>(i) * channels + c] = static_cast<int16_t>(std::lround(v));
         }
+    }
+    return out;
+}
+
+std::vector<int16_t> MakeMusicLike(int rateHz, int channels, int frames, unsigned seed) {
+    // sox's `synth pinknoise vol -30dB`: peaks near -30 dBFS, RMS -43 dBFS.
+    constexpr double kPinkRmsDbfs = -43.0;
+    const struct {
+        double hz, dbfs;
+    } sines[] = {{440, -12}, {3000, -18}, {9000, -24}};
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> white(0.0, 1.0);
+    std::vector<double> mix(static_cast<size_t>(frames) * channels);
+    for (int c = 0; c < channels; ++c) {
+        // Pink noise: white noise through Paul Kellett's economy filter.
+        double b0 = 0, b1 = 0, b2 = 0;
+        std::vector<double> pink(static_cast<size_t>(frames));
+        double power = 0;
+        for (int i = 0; i < frames; ++i) {
+            const double w = white(rng);
+            b0 = 0.99765 * b0 + w * 0.0990460;
+            b1 = 0.96300 * b1 + w * 0.2965164;
+            b2 = 0.57000 * b2 + w * 1.0526913;
+            pink[i] = b0 + b1 + b2 + w * 0.1848;
+            power += pink[i] * pink[i];
+        }
+        const double pinkScale =
+            32767.0 * std::pow(10.0, kPinkRmsDbfs / 20.0) / std::sqrt(power / frames);
+        for (int i = 0; i < frames; ++i) {
+            double v = pink[i] * pinkScale;
+            for (const auto &s : sines) {
+                v += 32767.0 * std::pow(10.0, s.dbfs / 20.0) *
+                     std::sin(2.0 * M_PI * s.hz * i / rateHz);
+            }
+            mix[static_cast<size_t>(i) * channels + c] = v;
+        }
+    }
+    std::vector<int16_t> out(mix.size());
+    for (size_t i = 0; i < mix.size(); ++i) {
+        out[i] = static_cast<int16_t>(std::lround(std::clamp(mix[i], -32768.0, 32767.0)));
     }
     return out;
 }

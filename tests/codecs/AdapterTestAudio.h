@@ -12,6 +12,12 @@ namespace adaptertest {
 std::vector<int16_t> MakeTone(double frequencyHz, double levelDbfs, int rateHz, int channels,
                               int frames);
 
+// "Music-like": sines at 440 Hz, 3 kHz and 9 kHz at -12, -18 and -24 dBFS plus
+// pink noise at -30 dBFS (as sox's pink noise turned down by 30 dB: RMS about
+// -43 dBFS), the noise independent per channel. The same seed gives the same
+// samples.
+std::vector<int16_t> MakeMusicLike(int rateHz, int channels, int frames, unsigned seed = 1);
+
 // One channel of interleaved samples, as doubles.
 std::vector<double> Channel(const std::vector<int16_t> &interleaved, int channels, int channel);
 std::vector<double> Channel(const std::vector<int32_t> &interleaved, int channels, int channel);
