@@ -24,9 +24,7 @@ std::vector<int16_t> MakeTone(double frequencyHz, double levelDbfs, int rateHz, 
 std::vector<int16_t> MakeMusicLike(int rateHz, int channels, int frames, unsigned seed) {
     // sox's `synth pinknoise vol -30dB`: peaks near -30 dBFS, RMS -43 dBFS.
     constexpr double kPinkRmsDbfs = -43.0;
-    const struct {
-        double hz, dbfs;
-    } sines[] = {{440, -12}, {3000, -18}, {9000, -24}};
+    const struct { double hz, dbfs; } sines[] = {{440, -12}, {3000, -18}, {9000, -24}};
     std::mt19937 rng(seed);
     std::normal_distribution<double> white(0.0, 1.0);
     std::vector<double> mix(static_cast<size_t>(frames) * channels);

@@ -3,8 +3,8 @@
 // next header moved to the front, and hostile lengths and contents that must
 // not make it read outside the valid bytes (the buffers here are exactly as
 // long as the valid bytes, so the address sanitizer sees any overrun).
-#include "codecs/Mp2DecLog.h"
 #include "codecs/Mp2DecoderAdapter.h"
+#include "codecs/Mp2DecLog.h"
 
 #include "tests/support/TempDir.h"
 
@@ -33,27 +33,27 @@ TEST(Mp2GetMfb, LengthFromEachHeadersOwnBitRateAndPadding) {
         int keptLength;
         int length, stereoMode, crc, rateHz;
     } cases[] = {
-        {{{0xFF, 0xFD, 0x84, 0x04}}, 0, 384, 3, 0, 48000},   // MPEG-1, 128k, 48 kHz
-        {{{0xFF, 0xFD, 0x86, 0x04}}, 0, 385, 3, 0, 48000},   // padding
-        {{{0xFF, 0xFC, 0x84, 0x44}}, 0, 384, 2, 1, 48000},   // CRC, joint stereo
-        {{{0xFF, 0xFD, 0x80, 0x84}}, 0, 417, 1, 0, 44100},   // 44.1 kHz, dual channel
-        {{{0xFF, 0xFD, 0x82, 0xC4}}, 0, 418, 0, 0, 44100},   // padding, single channel
-        {{{0xFF, 0xFD, 0xE8, 0x04}}, 0, 1728, 3, 0, 32000},  // 384k at 32 kHz: the longest
-        {{{0xFF, 0xFD, 0xEA, 0x04}}, 0, 1729, 3, 0, 32000},  // ... with padding
-        {{{0xFF, 0xF5, 0x84, 0x04}}, 0, 384, 3, 0, 24000},   // MPEG-2 LSF, 64k, 24 kHz
-        {{{0xFF, 0xF5, 0x88, 0xC4}}, 0, 576, 0, 0, 16000},   // LSF 64k at 16 kHz
-        {{{0xFF, 0xF5, 0x14, 0xC4}}, 0, 48, 0, 0, 24000},    // LSF 8k at 24 kHz: the shortest
+        {{{0xFF, 0xFD, 0x84, 0x04}}, 0, 384, 3, 0, 48000},  // MPEG-1, 128k, 48 kHz
+        {{{0xFF, 0xFD, 0x86, 0x04}}, 0, 385, 3, 0, 48000},  // padding
+        {{{0xFF, 0xFC, 0x84, 0x44}}, 0, 384, 2, 1, 48000},  // CRC, joint stereo
+        {{{0xFF, 0xFD, 0x80, 0x84}}, 0, 417, 1, 0, 44100},  // 44.1 kHz, dual channel
+        {{{0xFF, 0xFD, 0x82, 0xC4}}, 0, 418, 0, 0, 44100},  // padding, single channel
+        {{{0xFF, 0xFD, 0xE8, 0x04}}, 0, 1728, 3, 0, 32000}, // 384k at 32 kHz: the longest
+        {{{0xFF, 0xFD, 0xEA, 0x04}}, 0, 1729, 3, 0, 32000}, // ... with padding
+        {{{0xFF, 0xF5, 0x84, 0x04}}, 0, 384, 3, 0, 24000},  // MPEG-2 LSF, 64k, 24 kHz
+        {{{0xFF, 0xF5, 0x88, 0xC4}}, 0, 576, 0, 0, 16000},  // LSF 64k at 16 kHz
+        {{{0xFF, 0xF5, 0x14, 0xC4}}, 0, 48, 0, 0, 24000},   // LSF 8k at 24 kHz: the shortest
         // Not Layer II: the length stays as it was.
-        {{{0xFE, 0xFD, 0x84, 0x04}}, 321, 321, 3, 0, 0},     // no sync
-        {{{0xFF, 0xFB, 0x84, 0x04}}, 321, 321, 3, 0, 0},     // Layer III
-        {{{0xFF, 0xE5, 0x84, 0x04}}, 321, 321, 3, 0, 0},     // MPEG 2.5
-        {{{0xFF, 0xFD, 0x04, 0x04}}, 321, 321, 3, 0, 0},     // free format
-        {{{0xFF, 0xFD, 0xF4, 0x04}}, 321, 321, 3, 0, 0},     // bit-rate index 15
-        {{{0xFF, 0xFD, 0x8C, 0x04}}, 321, 321, 3, 0, 0},     // rate code 3
+        {{{0xFE, 0xFD, 0x84, 0x04}}, 321, 321, 3, 0, 0}, // no sync
+        {{{0xFF, 0xFB, 0x84, 0x04}}, 321, 321, 3, 0, 0}, // Layer III
+        {{{0xFF, 0xE5, 0x84, 0x04}}, 321, 321, 3, 0, 0}, // MPEG 2.5
+        {{{0xFF, 0xFD, 0x04, 0x04}}, 321, 321, 3, 0, 0}, // free format
+        {{{0xFF, 0xFD, 0xF4, 0x04}}, 321, 321, 3, 0, 0}, // bit-rate index 15
+        {{{0xFF, 0xFD, 0x8C, 0x04}}, 321, 321, 3, 0, 0}, // rate code 3
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << int(c.h.b[0]) << ' ' << int(c.h.b[1])
-                                        << ' ' << int(c.h.b[2]) << ' ' << int(c.h.b[3]));
+        SCOPED_TRACE(testing::Message() << std::hex << int(c.h.b[0]) << ' ' << int(c.h.b[1]) << ' '
+                                        << int(c.h.b[2]) << ' ' << int(c.h.b[3]));
         Mp2DecoderAdapter dec;
         dec.mp2framenrbyte = c.keptLength;
         EXPECT_EQ(dec.GetMfb(c.h.b), c.length);
@@ -128,7 +128,7 @@ class Mp2Decoding : public testing::Test {
 };
 
 TEST_F(Mp2Decoding, DecodesOneFramePerCallAndMovesTheNextHeaderToTheFront) {
-    const Header mono = {{0xFF, 0xFD, 0x82, 0xC4}}; // 44.1 kHz, padded: 418 bytes
+    const Header mono = {{0xFF, 0xFD, 0x82, 0xC4}};   // 44.1 kHz, padded: 418 bytes
     const Header stereo = {{0xFF, 0xFD, 0x80, 0x04}}; // 417 bytes
     std::vector<unsigned char> data = SilentFrame(mono);
     const std::vector<unsigned char> second = SilentFrame(stereo);
@@ -168,9 +168,8 @@ TEST_F(Mp2Decoding, FramesCutShortAreNotDecodedAndLogOneLineEach) {
         EXPECT_EQ(dec.DoMPDec(out_, buf.get(), valid), 0) << valid;
         EXPECT_EQ(dec.lastFrameBytes(), 0) << "the rest of the packet is dropped";
     }
-    EXPECT_EQ(LogText(),
-                             "MAD_RECOVERABLE 1\nMAD_RECOVERABLE 1\nMAD_RECOVERABLE 1\n"
-                             "MAD_RECOVERABLE 1\nMAD_RECOVERABLE 1\n");
+    EXPECT_EQ(LogText(), "MAD_RECOVERABLE 1\nMAD_RECOVERABLE 1\nMAD_RECOVERABLE 1\n"
+                         "MAD_RECOVERABLE 1\nMAD_RECOVERABLE 1\n");
 }
 
 TEST_F(Mp2Decoding, HeaderThatIsNotLayerIIKeepsTheLengthAndDecodesNothing) {

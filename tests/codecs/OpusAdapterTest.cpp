@@ -207,8 +207,7 @@ TEST(OpusDecoder, MapsTheStreamChannelsToTheCallers) {
             OpusDecoderAdapter dec;
             ASSERT_EQ(dec.OpusDecInit(packet.data(), int(packet.size())), streamChannels);
             std::vector<int32_t> out(kFrame20Ms * callerChannels);
-            ASSERT_EQ(dec.OpusDecode(out.data(), int(packet.size()), callerChannels,
-                                     packet.data()),
+            ASSERT_EQ(dec.OpusDecode(out.data(), int(packet.size()), callerChannels, packet.data()),
                       kFrame20Ms);
             for (int i = 0; i < kFrame20Ms; ++i) {
                 for (int c = 0; c < callerChannels; ++c) {
