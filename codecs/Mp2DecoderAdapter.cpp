@@ -113,8 +113,13 @@ int Mp2DecoderAdapter::DoMPDec(int16_t *out, unsigned char *mpdecinbuf, int vali
     }
     lastFrameBytes_ = frameBytes;
 
+    // Behind the frame the staging area stays zero: clear what a longer
+    // earlier frame left there.
     std::memcpy(staging_, mpdecinbuf, static_cast<size_t>(frameBytes));
-    std::memset(staging_ + frameBytes, 0, sizeof staging_ - static_cast<size_t>(frameBytes));
+    if (stagingUsedBytes_ > frameBytes) {
+        std::memset(staging_ + frameBytes, 0, static_cast<size_t>(stagingUsedBytes_ - frameBytes));
+    }
+    stagingUsedBytes_ = frameBytes;
     mad_stream_buffer(&jstream, staging_,
                       static_cast<unsigned long>(frameBytes) + MAD_BUFFER_GUARD);
     // The buffer holds exactly this frame: no search for a header, and no

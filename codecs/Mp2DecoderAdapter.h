@@ -100,4 +100,5 @@ class Mp2DecoderAdapter {
     mad_frame jframe = {};
     mad_synth jsynth = {};
     unsigned char staging_[kMp2StagingBytes] = {};
+    int stagingUsedBytes_ = 0; // bytes at the front of staging_ that may not be zero
 };
