@@ -19,9 +19,11 @@ enum AacDecoderKind : int {
     AacKindRaw = 2,  // every form over SIP, configured from the SDP's hex text
 };
 
-// Room of FdkAACDecLibDec's output buffer, in 32-bit samples.
+// Room of FdkAACDecLibDec's output buffer, in 32-bit samples: the largest
+// frame we receive, HE-AAC in stereo (2048 x 2). The library refuses larger.
 constexpr int kAacDecodeOutputSamples = 4096;
-// At most this many AudioSpecificConfig bytes are read from the hex text.
+// At most this many AudioSpecificConfig bytes are read from the hex text; the
+// configurations of our forms are far shorter.
 constexpr int kAacMaxConfigBytes = 32;
 // FdkAACDecGetInfo's flag bits.
 constexpr int kAacFlagParametricStereo = 0x8000;
@@ -57,7 +59,8 @@ class AacDecoderAdapter {
     // Decodes the input into out (room for kAacDecodeOutputSamples 32-bit
     // samples, 16-bit value in the upper half). mode 1 clears the history,
     // 2 conceals. Returns samples per channel of the decoded frame, or an
-    // AacDecodeResult. Hand over one frame or access unit per call.
+    // AacDecodeResult (the library may have written into out even then).
+    // Hand over one frame or access unit per call.
     int FdkAACDecLibDec(int32_t *out, const unsigned char *in, int length, int mode);
 
     // Stream information of the last decode; flags (optional) gets

@@ -22,30 +22,29 @@ struct LayerIIHeader {
     int rateHz;
 };
 
-// Reads a Layer II header; on failure the result is libmad's code for the fault.
-mad_error ReadLayerIIHeader(const unsigned char *header, LayerIIHeader *out) {
-    if (header[0] != 0xFF || (header[1] & 0xE0) != 0xE0) {
-        return MAD_ERROR_LOSTSYNC;
-    }
+// Reads a Layer II header: false for no sync, another layer or version, a
+// free-format or forbidden bit-rate index, or the reserved rate code.
+bool ReadLayerIIHeader(const unsigned char *header, LayerIIHeader *out) {
     const unsigned char versionAndLayer = header[1] & 0xFE;
-    if (versionAndLayer != kMpeg1LayerII && versionAndLayer != kMpeg2LayerII) {
-        return MAD_ERROR_BADLAYER;
+    if (header[0] != 0xFF ||
+        (versionAndLayer != kMpeg1LayerII && versionAndLayer != kMpeg2LayerII)) {
+        return false;
     }
     const bool mpeg1 = versionAndLayer == kMpeg1LayerII;
     const int kbps = (mpeg1 ? kMpeg1LayerIIKbps : kMpeg2LayerIIKbps)[header[2] >> 4];
     if (kbps == 0) {
-        return MAD_ERROR_BADBITRATE;
+        return false;
     }
     const int rateHz = (mpeg1 ? kMpeg1RatesHz : kMpeg2RatesHz)[(header[2] >> 2) & 3];
     if (rateHz == 0) {
-        return MAD_ERROR_BADSAMPLERATE;
+        return false;
     }
     const int padding = (header[2] >> 1) & 1;
     out->frameBytes = static_cast<int>(static_cast<unsigned>(kbps * 1000) * 1152u /
                                        static_cast<unsigned>(rateHz) / 8u) +
                       padding;
     out->rateHz = rateHz;
-    return MAD_ERROR_NONE;
+    return true;
 }
 
 } // namespace
@@ -56,7 +55,7 @@ int Mp2DecoderAdapter::GetMfb(const unsigned char *header) {
     StereoMode = (header[3] >> 6) ^ 3;
     CRC = (header[1] & 1) == 0 ? 1 : 0;
     LayerIIHeader parsed;
-    if (ReadLayerIIHeader(header, &parsed) != MAD_ERROR_NONE) {
+    if (!ReadLayerIIHeader(header, &parsed)) {
         return mp2framenrbyte;
     }
     samplerate = parsed.rateHz;
@@ -97,12 +96,12 @@ int Mp2DecoderAdapter::DoMPDec(int16_t *out, unsigned char *mpdecinbuf, int vali
         return 0;
     }
     LayerIIHeader header;
-    const mad_error headerError = ReadLayerIIHeader(mpdecinbuf, &header);
+    const bool layerII = ReadLayerIIHeader(mpdecinbuf, &header);
     mp2framenrbyte = GetMfb(mpdecinbuf);
-    if (headerError != MAD_ERROR_NONE) {
-        // Not a Layer II frame: nothing to decode; the receiver steps on by
+    if (!layerII) {
+        // Not a Layer II frame: nothing to decode, and no line, as for the
+        // other faults libmad counts as recoverable. The receiver steps on by
         // the length it had.
-        Mp2DecLogLine("MAD_RECOVERABLE %d", headerError);
         lastFrameBytes_ = mp2framenrbyte;
         return 0;
     }

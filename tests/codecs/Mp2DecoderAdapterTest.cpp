@@ -181,7 +181,7 @@ TEST_F(Mp2Decoding, HeaderThatIsNotLayerIIKeepsTheLengthAndDecodesNothing) {
     EXPECT_EQ(dec.DoMPDec(out_, buf.get(), int(frame.size())), 0);
     EXPECT_EQ(dec.lastFrameBytes(), 384);
     EXPECT_EQ(dec.mp2framenrbyte, 384);
-    EXPECT_EQ(LogText(), "MAD_RECOVERABLE 258\n");
+    EXPECT_EQ(LogText(), "") << "libmad counts a bad layer as recoverable: no line";
 }
 
 // The issue the per-frame length mends: a 384 kbit/s first header and then
