@@ -137,11 +137,17 @@ int Mp2DecoderAdapter::DoMPDec(int16_t *out, unsigned char *mpdecinbuf, int vali
         jbad_last_frame = false;
     }
     mad_synth_frame(&jsynth, &jframe);
-    const int channels = jsynth.pcm.channels;
     const int length = jsynth.pcm.length;
-    for (int i = 0; i < length; ++i) {
-        for (int ch = 0; ch < channels; ++ch) {
-            out[i * channels + ch] = Mp2SampleTo16(jsynth.pcm.samples[ch][i]);
+    const mad_fixed_t *left = jsynth.pcm.samples[0];
+    if (jsynth.pcm.channels == 2) {
+        const mad_fixed_t *right = jsynth.pcm.samples[1];
+        for (int i = 0; i < length; ++i) {
+            out[2 * i] = Mp2SampleTo16(left[i]);
+            out[2 * i + 1] = Mp2SampleTo16(right[i]);
+        }
+    } else {
+        for (int i = 0; i < length; ++i) {
+            out[i] = Mp2SampleTo16(left[i]);
         }
     }
 
