@@ -50,10 +50,11 @@ enum Pattern { k123, k122, k133, k113, k111, k222, k333, k444 };
 
 // ISO/IEC 11172-3 Table 3-C.4: transmission pattern by the classes of the
 // two scale factor index differences.
-constexpr Pattern kPatterns[5][5] = {
-    {k123, k122, k122, k133, k123}, {k113, k111, k111, k444, k113},
-    {k111, k111, k111, k333, k113}, {k222, k222, k222, k333, k123},
-    {k123, k122, k122, k133, k123}};
+constexpr Pattern kPatterns[5][5] = {{k123, k122, k122, k133, k123},
+                                     {k113, k111, k111, k444, k113},
+                                     {k111, k111, k111, k333, k113},
+                                     {k222, k222, k222, k333, k123},
+                                     {k123, k122, k122, k133, k123}};
 
 } // namespace
 
@@ -102,67 +103,66 @@ int AllocateBits(const AllocationInput &in, int (*alloc)[kSubbands]) {
     for (int sb = 0; sb < sblimit; ++sb) {
         available -= table.nbal[sb] * in.channels;
     }
-    int32_t mnr[kMaxChannels][kSubbands];
-    bool open[kMaxChannels][kSubbands];
     for (int ch = 0; ch < kMaxChannels; ++ch) {
         for (int sb = 0; sb < kSubbands; ++sb) {
             alloc[ch][sb] = 0;
-            open[ch][sb] = ch < in.channels && sb < sblimit;
-            mnr[ch][sb] = open[ch][sb] ? classSnr[0] - in.smr[ch][sb] : 0;
         }
     }
-    int spentSamples = 0;
-    int spentScale = 0;
-    int spentSelect = 0;
+    // Noise-to-mask values of the open entries, channel 0's subbands first;
+    // a closed entry holds kNoEntry, so the first smallest value below it is
+    // the next entry (ties keep the earlier one).
+    const int entries = in.channels * sblimit;
+    int32_t mnr[kMaxChannels * kSubbands];
+    for (int ch = 0; ch < in.channels; ++ch) {
+        for (int sb = 0; sb < sblimit; ++sb) {
+            mnr[ch * sblimit + sb] = classSnr[0] - in.smr[ch][sb];
+        }
+    }
+    int spent = 0; // samples, scale factors and select information
     for (;;) {
         int32_t smallest = kNoEntry;
-        int bestCh = -1;
-        int bestSb = -1;
-        for (int ch = 0; ch < in.channels; ++ch) {
-            for (int sb = 0; sb < sblimit; ++sb) {
-                if (open[ch][sb] && mnr[ch][sb] < smallest) {
-                    smallest = mnr[ch][sb];
-                    bestCh = ch;
-                    bestSb = sb;
-                }
+        int best = -1;
+        for (int e = 0; e < entries; ++e) {
+            if (mnr[e] < smallest) {
+                smallest = mnr[e];
+                best = e;
             }
         }
-        if (bestCh < 0) {
+        if (best < 0) {
             break;
         }
-        int &a = alloc[bestCh][bestSb];
-        const int nextClass = table.classOf[bestSb][a + 1];
-        int sampleCost = SampleBits(nextClass);
-        int scaleCost = 0;
-        int selectCost = 0;
+        const int ch = best / sblimit;
+        const int sb = best % sblimit;
+        int &a = alloc[ch][sb];
+        const int nextClass = table.classOf[sb][a + 1];
+        int cost = SampleBits(nextClass);
         if (a > 0) {
-            sampleCost -= SampleBits(table.classOf[bestSb][a]);
+            cost -= SampleBits(table.classOf[sb][a]);
         } else {
-            selectCost = 2;
-            scaleCost = 6 * scaleFactorsPerSelect[in.select[bestCh][bestSb]];
+            cost += 2 + 6 * scaleFactorsPerSelect[in.select[ch][sb]];
         }
-        if (spentSamples + spentScale + spentSelect + sampleCost + scaleCost + selectCost <=
-            available) {
+        if (spent + cost <= available) {
             ++a;
-            spentSamples += sampleCost;
-            spentScale += scaleCost;
-            spentSelect += selectCost;
-            mnr[bestCh][bestSb] = classSnr[nextClass] - in.smr[bestCh][bestSb];
-            if (a >= (1 << table.nbal[bestSb]) - 1) {
-                open[bestCh][bestSb] = false;
-            }
+            spent += cost;
+            mnr[best] =
+                a >= (1 << table.nbal[sb]) - 1 ? kNoEntry : classSnr[nextClass] - in.smr[ch][sb];
         } else {
-            open[bestCh][bestSb] = false;
+            mnr[best] = kNoEntry;
         }
     }
-    return available - spentSamples - spentScale - spentSelect;
+    return available - spent;
 }
 
 uint32_t QuantiseSample(int32_t sample, int sfIndex, int q) {
     const int32_t f = scalefactori[sfIndex];
     int64_t r;
     if (f > 256) {
-        r = (static_cast<int64_t>(sample) * 128) / (f / 256 + 1);
+        // 32-bit division whenever the product fits (every sample up to 2^24).
+        if (sample > -(1 << 24) && sample < (1 << 24)) {
+            r = (sample * 128) / (f / 256 + 1);
+        } else {
+            r = (static_cast<int64_t>(sample) * 128) / (f / 256 + 1);
+        }
     } else {
         r = (static_cast<int64_t>(sample) * 32768) / f;
     }

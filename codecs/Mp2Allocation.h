@@ -28,9 +28,9 @@ SelectChoice ChooseSelect(int index1, int index2, int index3);
 struct AllocationInput {
     const AllocTable *table;
     int channels;
-    int frameBits;                         // framesize x 8
-    const int32_t (*smr)[kSubbands];       // [channel][subband], hundredths of a dB
-    const int (*select)[kSubbands];        // [channel][subband]
+    int frameBits;                   // framesize x 8
+    const int32_t (*smr)[kSubbands]; // [channel][subband], hundredths of a dB
+    const int (*select)[kSubbands];  // [channel][subband]
 };
 // Fills alloc[channel][subband] (0 at and above the limit) and returns the
 // bits left over for zero fill.

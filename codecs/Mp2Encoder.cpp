@@ -9,11 +9,11 @@ using namespace mp2enc;
 namespace {
 
 constexpr int kSyncWord = 0xFFF;
-constexpr int kLayerTwoBits = 2;   // binary 10
+constexpr int kLayerTwoBits = 2; // binary 10
 constexpr int kModeStereo = 0;
 constexpr int kModeSingle = 3;
 constexpr int kHeaderBits = 32;
-constexpr int kKeptBytes = 4;      // the buffer hands over all but the last 4 bytes
+constexpr int kKeptBytes = 4; // the buffer hands over all but the last 4 bytes
 constexpr int kFlushBits = 7;
 
 int ChooseTable(bool lsf, int sampleRateHz, int kbpsPerChannel) {
@@ -45,8 +45,7 @@ Mp2Encoder::~Mp2Encoder() { MPegExit(); }
 bool Mp2Encoder::MPegInit(OutputCallback callback, void *context, int samplingRateIndex,
                           int bitRateIndex, int stereo) {
     MPegExit();
-    if (samplingRateIndex < 0 || samplingRateIndex > 5 || bitRateIndex < 0 ||
-        bitRateIndex > 13) {
+    if (samplingRateIndex < 0 || samplingRateIndex > 5 || bitRateIndex < 0 || bitRateIndex > 13) {
         return false;
     }
     callback_ = callback;
@@ -149,8 +148,8 @@ int64_t Mp2Encoder::MPegConvert() {
             }
             int smallest = kScaleFactors - 1;
             for (int part = 0; part < kParts; ++part) {
-                const int index = ScaleFactorIndex(&subbands_[ch][part][0][sb], kSubbands,
-                                                   kSamplesPerPart);
+                const int index =
+                    ScaleFactorIndex(&subbands_[ch][part][0][sb], kSubbands, kSamplesPerPart);
                 sfIndex_[ch][part][sb] = index;
                 smallest = index < smallest ? index : smallest;
             }
@@ -217,9 +216,8 @@ void Mp2Encoder::WriteFrame() {
             if (alloc_[ch][sb] == 0) {
                 continue;
             }
-            const int *used = nullptr;
-            int idx[3] = {usedIndex_[ch][0][sb], usedIndex_[ch][1][sb], usedIndex_[ch][2][sb]};
-            used = idx;
+            const int used[3] = {usedIndex_[ch][0][sb], usedIndex_[ch][1][sb],
+                                 usedIndex_[ch][2][sb]};
             switch (select_[ch][sb]) {
             case 0:
                 PutBits(static_cast<uint32_t>(used[0]), 6);

@@ -40,8 +40,8 @@ class Mp2Encoder {
     // non-zero: 2 channels (mode stereo), zero: 1 channel. Closes a running
     // encoder first. Returns false (and leaves the encoder closed) for an
     // index outside those ranges.
-    bool MPegInit(OutputCallback callback, void *context, int samplingRateIndex,
-                  int bitRateIndex, int stereo);
+    bool MPegInit(OutputCallback callback, void *context, int samplingRateIndex, int bitRateIndex,
+                  int stereo);
 
     // Encodes one frame from mpegCVinBuffers; returns the bits written since
     // MPegInit. Does nothing while closed.

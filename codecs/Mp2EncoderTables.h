@@ -9,11 +9,11 @@ namespace mp2enc {
 constexpr int kSubbands = 32;
 constexpr int kFrameSamples = 1152; // samples per channel in one Layer II frame
 constexpr int kMaxChannels = 2;
-constexpr int kParts = 3;            // a frame's 36 subband samples form 3 parts of 12
+constexpr int kParts = 3; // a frame's 36 subband samples form 3 parts of 12
 constexpr int kSamplesPerPart = 12;
 constexpr int kScaleFactors = 64;
-constexpr int kClasses = 18;         // quantisation class 0 (nothing sent) .. 17
-constexpr int kMaxAllocValues = 16;  // a 4-bit allocation field
+constexpr int kClasses = 18;        // quantisation class 0 (nothing sent) .. 17
+constexpr int kMaxAllocValues = 16; // a 4-bit allocation field
 
 // Scale factors of ISO/IEC 11172-3 Table 3-B.1 times 2^23 (truncated), 8 for index 63.
 extern const int32_t scalefactori[kScaleFactors];
@@ -24,10 +24,10 @@ extern const int32_t bi[kClasses];
 extern const int32_t classSnr[kClasses];
 
 struct QuantClass {
-    int32_t steps;     // quantisation steps (0 for class 0)
-    int bitsPerCode;   // bits of one code word (grouped: of the one word for 3 samples)
-    bool grouped;      // three samples share one code word (3, 5 and 9 steps)
-    int n;             // bits of one ungrouped sample minus 1
+    int32_t steps;   // quantisation steps (0 for class 0)
+    int bitsPerCode; // bits of one code word (grouped: of the one word for 3 samples)
+    bool grouped;    // three samples share one code word (3, 5 and 9 steps)
+    int n;           // bits of one ungrouped sample minus 1
 };
 extern const QuantClass quantClasses[kClasses];
 

@@ -6,27 +6,29 @@ namespace mp2enc {
 
 void Mp2Filterbank::Clear() {
     std::memset(history_, 0, sizeof(history_));
-    writePos_ = 0;
+    newest_ = kHistory - 512;
 }
 
 void Mp2Filterbank::WindowFilterSubband(const int16_t *samples, int32_t *subbands) {
-    for (int i = 0; i < 32; ++i) {
-        history_[writePos_] = samples[i];
-        history_[writePos_ + 512] = samples[i];
-        writePos_ = (writePos_ + 1) & 511;
+    if (newest_ < 32) {
+        std::memmove(history_ + kHistory - 480, history_ + newest_, 480 * sizeof(int16_t));
+        newest_ = kHistory - 480;
     }
-    // X[i] is the sample i steps before the newest one.
-    const int newest = (writePos_ + 511) & 511;
-    const int16_t *x = history_ + newest + 512; // x[-i] = X[i]
+    // The 32 new samples enter in reverse order: the last of them is X[0].
+    newest_ -= 32;
+    for (int i = 0; i < 32; ++i) {
+        history_[newest_ + i] = samples[31 - i];
+    }
+    const int16_t *x = history_ + newest_;
     const int16_t *c = EnWindowI();
 
-    int32_t y[64];
-    for (int i = 0; i < 64; ++i) {
-        int32_t sum = 0;
-        for (int j = 0; j < 8; ++j) {
-            sum += c[i + 64 * j] * x[-(i + 64 * j)];
+    int32_t y[64] = {};
+    for (int j = 0; j < 8; ++j) {
+        const int16_t *cj = c + 64 * j;
+        const int16_t *xj = x + 64 * j;
+        for (int i = 0; i < 64; ++i) {
+            y[i] += cj[i] * xj[i];
         }
-        y[i] = sum;
     }
     // Fold the 64 partial sums onto the 32 matrix inputs (the cosine of
     // (i - 16) is even about 16 and odd about 48).

@@ -16,10 +16,12 @@ class Mp2Filterbank {
     void WindowFilterSubband(const int16_t *samples, int32_t *subbands);
 
   private:
-    // The last 512 samples, each stored twice (at p and p + 512) so the
-    // 512-sample window reads one straight run without wrapping.
-    int16_t history_[1024] = {};
-    int writePos_ = 0;
+    // Samples newest first: X[i] = history_[newest_ + i]. New samples go in
+    // below newest_; when the room below runs out, the 480 samples still
+    // needed move back to the top (once every 48 steps).
+    static constexpr int kHistory = 2048;
+    int16_t history_[kHistory] = {};
+    int newest_ = kHistory - 512;
 };
 
 } // namespace mp2enc

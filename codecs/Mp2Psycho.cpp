@@ -191,13 +191,15 @@ void Mp2Psycho::RunChannel(int ch, const int16_t *samples, int sblimit, const in
     // 1. History: the block starts 192 samples before the frame's first new sample.
     int16_t *ring = history_[ch];
     int w = writePos_[ch];
-    for (int i = 0; i < kFrameSamples; ++i) {
-        ring[(w + i) % kHistory] = samples[i];
-    }
+    const int firstRun = std::min(kFrameSamples, kHistory - w);
+    std::memcpy(ring + w, samples, static_cast<size_t>(firstRun) * sizeof(int16_t));
+    std::memcpy(ring, samples + firstRun,
+                static_cast<size_t>(kFrameSamples - firstRun) * sizeof(int16_t));
     const int start = (w + 1216) % kHistory;
-    for (int i = 0; i < kFftSize; ++i) {
-        block_[i] = ring[(start + i) % kHistory];
-    }
+    const int blockRun = std::min(kFftSize, kHistory - start);
+    std::memcpy(block_, ring + start, static_cast<size_t>(blockRun) * sizeof(int16_t));
+    std::memcpy(block_ + blockRun, ring,
+                static_cast<size_t>(kFftSize - blockRun) * sizeof(int16_t));
     writePos_[ch] = (w + kFrameSamples) % kHistory;
 
     // 2-3. Window and transform.
@@ -283,7 +285,8 @@ void Mp2Psycho::FindTonal() {
             continue;
         }
         power_[k].level =
-            AddDbi(power_[k].level, AddDbi(power_[k - 1].level, power_[k + 1].level));
+            AddDbiWith(tables_->dbtablei, power_[k].level,
+                       AddDbiWith(tables_->dbtablei, power_[k - 1].level, power_[k + 1].level));
         for (int j = 1; j <= r; ++j) {
             power_[k - j] = {kLowest, kNone};
             power_[k + j] = {kLowest, kNone};
@@ -309,7 +312,7 @@ void Mp2Psycho::FindNoise() {
         int64_t weight = 0;
         for (int j = lo; j < hi; ++j) {
             if (power_[j].type != kTone && power_[j].level != kLowest) {
-                sum = AddDbi(power_[j].level, sum);
+                sum = AddDbiWith(tables_->dbtablei, power_[j].level, sum);
                 weight += static_cast<int64_t>(j - lo) * energy_[j] / width;
                 power_[j].level = kLowest;
             }
@@ -318,7 +321,8 @@ void Mp2Psycho::FindNoise() {
         if (sum == kLowest) {
             centre = (lo + hi) / 2;
         } else {
-            const int32_t weightLevel = weight == 0 ? kLowest : LevelOf(static_cast<uint64_t>(weight));
+            const int32_t weightLevel =
+                weight == 0 ? kLowest : LevelOf(static_cast<uint64_t>(weight));
             const int32_t t = std::clamp<int32_t>((sum - weightLevel) / 10, 0, 99);
             centre = lo + ((width * tables_->powtable[t]) >> 15);
         }
@@ -373,40 +377,52 @@ void Mp2Psycho::Decimate() {
 
 void Mp2Psycho::MaskingThreshold() {
     const int n = bands_->entryCount;
-    const int32_t lowering = lowerThreshold_ ? 1200 : 0;
-    threshold_[0] = 0;
+    const int32_t *db = tables_->dbtablei;
+    int32_t x[kMaxThresholdEntries];
     for (int k = 1; k < n; ++k) {
-        const int32_t zk = bands_->entries[k].bark;
-        int32_t x = kLowest;
-        for (int pass = 0; pass < 2; ++pass) {
-            const bool tonalPass = pass == 0;
-            const int *list = tonalPass ? tonal_ : noise_;
-            const int count = tonalPass ? tonalCount_ : noiseCount_;
-            for (int c = 0; c < count; ++c) {
-                const int line = list[c];
-                const int32_t zc = BarkOf(line);
-                const int32_t dz = zk - zc;
-                if (dz < -300 || dz >= 800) {
+        x[k] = kLowest;
+    }
+    // Component by component (tonal ones first, then noise), each entry's sum
+    // takes the contributions in the same order as entry by entry; only the
+    // entries from 3 Bark below to 8 Bark above the component are reached.
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool tonalPass = pass == 0;
+        const int *list = tonalPass ? tonal_ : noise_;
+        const int count = tonalPass ? tonalCount_ : noiseCount_;
+        for (int c = 0; c < count; ++c) {
+            const int line = list[c];
+            const int32_t zc = BarkOf(line);
+            const int32_t level = power_[line].level;
+            const int32_t base =
+                tonalPass ? level - ((zc * 9011) >> 15) - 603 : level - ((zc * 5734) >> 15) - 203;
+            const int32_t fortyPercent = (level * 13107) >> 15;
+            const int32_t fifteenPercent = (level * 4915) >> 15;
+            for (int k = 1; k < n; ++k) {
+                const int32_t dz = bands_->entries[k].bark - zc;
+                if (dz < -300) {
                     continue;
                 }
-                const int32_t level = power_[line].level;
+                if (dz >= 800) {
+                    break;
+                }
                 int32_t vf;
                 if (dz < -100) {
-                    vf = 17 * dz + 1100 - ((level * 13107) >> 15);
+                    vf = 17 * dz + 1100 - fortyPercent;
                 } else if (dz < 0) {
-                    vf = dz * (((level * 13107) >> 15) + 600) / 100;
+                    vf = dz * (fortyPercent + 600) / 100;
                 } else if (dz < 100) {
                     vf = -17 * dz;
                 } else {
-                    vf = (1700 - ((level * 4915) >> 15)) * (100 - dz) / 100 - 1700;
+                    vf = (1700 - fifteenPercent) * (100 - dz) / 100 - 1700;
                 }
-                const int32_t contribution = tonalPass
-                                                 ? level - ((zc * 9011) >> 15) - 603 + vf
-                                                 : level - ((zc * 5734) >> 15) - 203 + vf;
-                x = AddDbi(x, contribution);
+                x[k] = AddDbiWith(db, x[k], base + vf);
             }
         }
-        threshold_[k] = AddDbi(bands_->entries[k].hear - lowering, x);
+    }
+    const int32_t lowering = lowerThreshold_ ? 1200 : 0;
+    threshold_[0] = 0;
+    for (int k = 1; k < n; ++k) {
+        threshold_[k] = AddDbiWith(db, bands_->entries[k].hear - lowering, x[k]);
     }
 }
 

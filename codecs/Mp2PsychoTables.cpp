@@ -10,13 +10,12 @@ namespace {
 
 // The psychoacoustic model 1 tables of ISO/IEC 11172-3 Annex D (Layer II
 // frequency tables with the critical band boundaries of Table D.2) and of
-// ISO/IEC 13818-3 Annex D for the half rates. The standard prints, per entry, the FFT line's frequency
-// (line x fs / 1024), its critical band rate z = 13 atan(0.76 f/kHz) +
-// 3.5 atan((f / 7.5 kHz)^2) and the threshold in quiet
-// 3.64 (f/kHz)^-0.8 - 6.5 exp(-0.6 (f/kHz - 3.3)^2) + 0.001 (f/kHz)^4; the
-// entries are built here from those rules at the printed precision (0.001 Bark,
-// 0.01 dB). The lines are every line up to 48, every second to 96, every
-// fourth to 192 and every eighth above, up to the table's last line.
+// ISO/IEC 13818-3 Annex D for the half rates. The standard prints, per entry, the FFT line's
+// frequency (line x fs / 1024), its critical band rate z = 13 atan(0.76 f/kHz) + 3.5 atan((f / 7.5
+// kHz)^2) and the threshold in quiet 3.64 (f/kHz)^-0.8 - 6.5 exp(-0.6 (f/kHz - 3.3)^2) + 0.001
+// (f/kHz)^4; the entries are built here from those rules at the printed precision (0.001 Bark, 0.01
+// dB). The lines are every line up to 48, every second to 96, every fourth to 192 and every eighth
+// above, up to the table's last line.
 struct RateLayout {
     double rateHz;
     int lastLine;
@@ -65,7 +64,8 @@ PsychoBandTable MakeBands(const RateLayout &layout) {
         const double hear = std::round(ThresholdInQuiet(hz) * 100.0) / 100.0;
         table.entries[count].line = line;
         table.entries[count].bark = static_cast<int>(std::trunc(bark * 100.0 + 1e-9));
-        table.entries[count].hear = static_cast<int>(std::trunc(hear * 100.0 + (hear < 0 ? -1e-9 : 1e-9)));
+        table.entries[count].hear =
+            static_cast<int>(std::trunc(hear * 100.0 + (hear < 0 ? -1e-9 : 1e-9)));
         ++count;
     }
     table.entryCount = count;
@@ -163,19 +163,6 @@ int32_t LevelOf(uint64_t energy) {
     return static_cast<int32_t>(301 * p + static_cast<int64_t>((a - power) * 301 / power));
 }
 
-int32_t AddDbi(int32_t a, int32_t b) {
-    const int32_t d = a - b;
-    if (d > 9900) {
-        return a;
-    }
-    if (d < -9900) {
-        return b;
-    }
-    const int32_t *table = Psycho().dbtablei;
-    if (d < -9) {
-        return b + table[-d / 10];
-    }
-    return a + table[d / 10];
-}
+int32_t AddDbi(int32_t a, int32_t b) { return AddDbiWith(Psycho().dbtablei, a, b); }
 
 } // namespace mp2enc

@@ -46,6 +46,21 @@ const PsychoTables &Psycho();
 // L(1) = -20000, otherwise 301 per doubling with a linear fraction.
 int32_t LevelOf(uint64_t energy);
 
+// Sum of two levels in hundredths of a dB, with dbtablei passed in.
+inline int32_t AddDbiWith(const int32_t *dbtablei, int32_t a, int32_t b) {
+    const int32_t d = a - b;
+    if (d > 9900) {
+        return a;
+    }
+    if (d < -9900) {
+        return b;
+    }
+    if (d < -9) {
+        return b + dbtablei[-d / 10];
+    }
+    return a + dbtablei[d / 10];
+}
+
 // Sum of two levels in hundredths of a dB.
 int32_t AddDbi(int32_t a, int32_t b);
 
