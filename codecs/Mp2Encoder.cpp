@@ -69,7 +69,9 @@ bool Mp2Encoder::MPegInit(OutputCallback callback, void *context, int samplingRa
     std::memset(mpegCVinBuffers, 0, sizeof(mpegCVinBuffers));
     const int psychoTable = lsf ? samplingCode_ + 4 : samplingCode_;
     psycho_.Init(psychoTable, bitRateKbps_ / channels_);
+    // Build the shared tables here, on the control thread, not in the first frame.
     (void)EnWindowI();
+    (void)FilterI();
 
     bufferCapacity_ = framesize + kKeptBytes;
     bufferFill_ = 0;

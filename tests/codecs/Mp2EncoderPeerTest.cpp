@@ -2,6 +2,7 @@
 // cleanly at every rate, mode and bit rate that matters, and our quality
 // stays within 3 dB of twolame's (psychoacoustic model 1) on the same
 // signals, measured the same way.
+#include "codecs/Mp2EncoderTables.h"
 #include "engine/Capabilities.h"
 #include "tests/codecs/Mp2WavEncode.h"
 #include "tests/support/PeerProcess.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -303,6 +305,109 @@ TEST(codecs_mp2enc_Peer, ToneAt128kbpsHasSixtyDecibelsSnr) {
     const double snr = 10 * std::log10(signal / noise);
     std::printf("1 kHz at -6 dBFS, 48 kHz stereo 128 kbit/s: SNR %.2f dB\n", snr);
     EXPECT_GE(snr, 60.0);
+}
+
+// ---- The analysis window is the decoder's synthesis window / 32 ----
+
+// MSB-first bit writer for hand-made frames.
+struct FrameWriter {
+    std::string bytes;
+    int bits = 0;
+    void Put(uint32_t value, int count) {
+        for (int i = count - 1; i >= 0; --i) {
+            if (bits % 8 == 0) {
+                bytes.push_back(0);
+            }
+            if ((value >> i) & 1) {
+                bytes.back() = static_cast<char>(bytes.back() | (0x80 >> (bits % 8)));
+            }
+            ++bits;
+        }
+    }
+};
+
+// One 48 kHz mono 384 kbit/s frame (allocation table a, 27 subbands). With
+// a code, subband `sb` carries the 65535-step class at scale factor 2.0 and
+// its first sample holds the code, every other sample the middle step.
+std::string ImpulseFrame(int sb, int code) {
+    FrameWriter w;
+    w.Put(0xFFFD, 16);
+    w.Put(0xE4, 8); // bit rate 384, 48 kHz
+    w.Put(0xC0, 8); // single channel
+    const mp2enc::AllocTable &table = mp2enc::AllocationTable(mp2enc::kTableA);
+    for (int s = 0; s < table.sblimit; ++s) {
+        w.Put(code >= 0 && s == sb ? 15 : 0, table.nbal[s]);
+    }
+    if (code >= 0) {
+        w.Put(0, 2);
+        for (int i = 0; i < 3; ++i) {
+            w.Put(0, 6);
+        }
+        for (int granule = 0; granule < 12; ++granule) {
+            for (int i = 0; i < 3; ++i) {
+                w.Put(granule == 0 && i == 0 ? static_cast<uint32_t>(code) : 0x7FFF, 16);
+            }
+        }
+    }
+    while (w.bits < 1152 * 8) {
+        w.Put(0, 1);
+    }
+    return w.bytes;
+}
+
+std::vector<float> DecodeFloat(const std::string &stream, const TempDir &dir) {
+    const std::string mp2 = dir.File("impulse.mp2");
+    const std::string raw = dir.File("impulse.f32");
+    testsupport::WriteFile(mp2, stream);
+    std::string output;
+    EXPECT_EQ(RunProgram("ffmpeg",
+                         {"-v", "error", "-y", "-c:a", "mp2float", "-i", mp2, "-f", "f32le", raw},
+                         &output),
+              0)
+        << output;
+    const std::string bytes = testsupport::ReadFile(raw);
+    std::vector<float> samples(bytes.size() / 4);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 4);
+    return samples;
+}
+
+TEST(codecs_mp2enc_Peer, AnalysisWindowIsTheDecodersSynthesisWindow) {
+    // A subband sample S in subband k comes out of the synthesis filterbank
+    // as S x D[n] x cos((16 + n mod 64)(2k + 1) pi / 64), n = 0..511. Two
+    // streams with opposite impulses cancel everything else.
+    TempDir dir;
+    const std::string silence = ImpulseFrame(0, -1);
+    std::vector<std::vector<double>> response(4);
+    for (int k = 0; k < 4; ++k) {
+        const std::vector<float> up = DecodeFloat(ImpulseFrame(k, 0xC000) + silence + silence, dir);
+        const std::vector<float> down =
+            DecodeFloat(ImpulseFrame(k, 0x4000) + silence + silence, dir);
+        ASSERT_GE(up.size(), 512u);
+        ASSERT_EQ(up.size(), down.size());
+        for (int n = 0; n < 512; ++n) {
+            response[k].push_back(static_cast<double>(up[n]) - down[n]);
+        }
+    }
+    // Codes 0xC000 and 0x4000 are +0.5 and -0.5 before the 65535-step
+    // dequantiser's gain; the scale factor is 2.0.
+    const double s = 2.0 * 1.00001525902190;
+    for (int n = 0; n < 512; ++n) {
+        double num = 0;
+        double den = 0;
+        for (int k = 0; k < 4; ++k) {
+            const double c = std::cos((16 + n % 64) * (2 * k + 1) * M_PI / 64);
+            num += response[k][n] * c;
+            den += s * c * c;
+        }
+        const int32_t ours = mp2enc::kSynthesisWindowTimes65536[n];
+        if (n % 64 == 16) {
+            // Never reaches the output (the cosine is 0); the window is odd
+            // about 256 there.
+            EXPECT_EQ(ours, -mp2enc::kSynthesisWindowTimes65536[512 - n]) << "D[" << n << "]";
+            continue;
+        }
+        EXPECT_NEAR(num / den * 65536, ours, 0.25) << "D[" << n << "]";
+    }
 }
 
 } // namespace
