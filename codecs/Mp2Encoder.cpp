@@ -40,7 +40,12 @@ Mp2Encoder::Mp2Encoder() {
     std::memset(mpegSendBuf, 0, sizeof(mpegSendBuf));
 }
 
-Mp2Encoder::~Mp2Encoder() { MPegExit(); }
+Mp2Encoder::~Mp2Encoder() {
+    // The owner of the callback's context may already be gone: close without
+    // handing anything over.
+    callback_ = nullptr;
+    MPegExit();
+}
 
 bool Mp2Encoder::MPegInit(OutputCallback callback, void *context, int samplingRateIndex,
                           int bitRateIndex, int stereo) {

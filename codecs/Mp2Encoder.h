@@ -30,6 +30,7 @@ class Mp2Encoder {
     static constexpr int kMaxFrameBytes = 1728;
 
     Mp2Encoder();
+    // Closes without calling the callback (the pending frame is dropped).
     ~Mp2Encoder();
     Mp2Encoder(const Mp2Encoder &) = delete;
     Mp2Encoder &operator=(const Mp2Encoder &) = delete;

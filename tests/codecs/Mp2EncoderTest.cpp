@@ -29,8 +29,8 @@ struct Sink {
 };
 
 struct Rig {
-    std::unique_ptr<Mp2Encoder> encoder = std::make_unique<Mp2Encoder>();
     Sink sink;
+    std::unique_ptr<Mp2Encoder> encoder = std::make_unique<Mp2Encoder>();
     bool Init(int rateIndex, int bitRateIndex, int stereo) {
         sink.encoder = encoder.get();
         return encoder->MPegInit(Sink::Write, &sink, rateIndex, bitRateIndex, stereo);
@@ -103,6 +103,12 @@ TEST(codecs_mp2enc_Frames, OneFrameLagAndFlush) {
     EXPECT_EQ(rig.sink.chunks.size(), 3u);
     EXPECT_FALSE(rig.encoder->bMPisinit);
     EXPECT_EQ(rig.encoder->MPegConvert(), 0) << "closed encoder encodes nothing";
+
+    // Destroying an open encoder drops its pending frame without a call.
+    ASSERT_TRUE(rig.Init(1, 7, 1));
+    rig.encoder->MPegConvert();
+    rig.encoder.reset();
+    EXPECT_EQ(rig.sink.chunks.size(), 3u);
 }
 
 TEST(codecs_mp2enc_Frames, SilenceGivesFullFramesAtEveryRate) {
