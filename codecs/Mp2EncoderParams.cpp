@@ -1,0 +1,61 @@
+#include "codecs/Mp2EncoderParams.h"
+
+namespace mp2enc {
+
+namespace {
+
+constexpr int kRateCount = 14;
+// Layer II bit rates of ISO/IEC 11172-3 (MPEG-1) and ISO/IEC 13818-3 (half
+// rates) in kbit/s, header index 1..14.
+constexpr int kMpeg1Kbps[kRateCount] = {32,  48,  56,  64,  80,  96,  112,
+                                        128, 160, 192, 224, 256, 320, 384};
+constexpr int kMpeg2Kbps[kRateCount] = {8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+constexpr int kRatesHz[6] = {44100, 48000, 32000, 22050, 24000, 16000};
+
+} // namespace
+
+int SamplingRateIndexFor(int rateHz) {
+    switch (rateHz) {
+    case 44100:
+        return 0;
+    case 48000:
+        return 1;
+    case 32000:
+        return 2;
+    case 22050:
+        return 3;
+    case 24000:
+        return 4;
+    case 16000:
+        return 5;
+    default:
+        return rateHz >= 32000 ? 1 : 4;
+    }
+}
+
+int BitRateIndexFor(int bitRateBps, int rateHz) {
+    const int *list = rateHz >= 32000 ? kMpeg1Kbps : kMpeg2Kbps;
+    for (int i = 0; i < kRateCount; ++i) {
+        if (list[i] * 1000 >= bitRateBps) {
+            return i;
+        }
+    }
+    return kRateCount - 1;
+}
+
+int LayerTwoBitRateKbps(int samplingRateIndex, int bitRateIndex) {
+    if (samplingRateIndex < 0 || samplingRateIndex > 5 || bitRateIndex < 0 ||
+        bitRateIndex >= kRateCount) {
+        return 0;
+    }
+    return samplingRateIndex < 3 ? kMpeg1Kbps[bitRateIndex] : kMpeg2Kbps[bitRateIndex];
+}
+
+int LayerTwoSampleRateHz(int samplingRateIndex) {
+    if (samplingRateIndex < 0 || samplingRateIndex > 5) {
+        return 0;
+    }
+    return kRatesHz[samplingRateIndex];
+}
+
+} // namespace mp2enc
