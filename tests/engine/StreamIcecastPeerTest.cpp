@@ -47,6 +47,32 @@ bool Accepts(int port) {
     return ok;
 }
 
+// The header lines icecast2 answers a listener's request with.
+std::string ListenerHeaders(int port, const std::string &path) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval timeout{2, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    std::string answer;
+    if (connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) {
+        const std::string request = "GET " + path + " HTTP/1.0\r\n\r\n";
+        send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        char buffer[4096];
+        while (answer.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                break;
+            }
+            answer.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    close(fd);
+    return answer.substr(0, answer.find("\r\n\r\n"));
+}
+
 // icecast2 with an HTTP port and a SHOUTcast-compatible port pair (the
 // listeners' base and the source's base + 1, mount "/sc").
 class Icecast {
@@ -264,10 +290,7 @@ TEST(StreamIcecastPeer, AdtsAnnouncedAsAacp) {
         EXPECT_EQ(Decode(ice.Url("/aac"), &out), 0) << out;
         const std::string probe = Probe(ice.Url("/aac"));
         EXPECT_NE(probe.find("codec_name=aac"), std::string::npos) << probe;
-        std::string headers;
-        testsupport::RunProgram(
-            "curl", {"-s", "-D", "-", "-o", "/dev/null", "--max-time", "1", ice.Url("/aac")},
-            &headers, 5s);
+        const std::string headers = ListenerHeaders(ice.httpPort, "/aac");
         EXPECT_NE(headers.find("Content-Type: audio/aacp"), std::string::npos) << headers;
     }
     client.ShoutStop();
