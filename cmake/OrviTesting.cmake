@@ -1,13 +1,15 @@
 # Helpers for test and benchmark targets.
 include(GoogleTest)
 
-# orvi_add_gtest(<name> SOURCES <files...> LIBS <targets...> LABELS <labels...> [QT])
+# orvi_add_gtest(<name> SOURCES <files...> LIBS <targets...> LABELS <labels...> [QT]
+#                [PREFIX <text>])
 #
 # One GoogleTest executable; each of its tests becomes a CTest test carrying
 # the labels (the subsystem's, plus "peer" when it drives an outside program).
 # QT runs it with the offscreen platform so widget tests need no display.
+# PREFIX goes before every CTest name, so `ctest -R <prefix>` picks the group.
 function(orvi_add_gtest name)
-    cmake_parse_arguments(ARG "QT" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "TIMEOUT;PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT ARG_LABELS)
         message(FATAL_ERROR "orvi_add_gtest(${name}): every test needs its subsystem's label")
     endif()
@@ -21,19 +23,20 @@ function(orvi_add_gtest name)
     if(ARG_QT)
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
     endif()
-    # Discovery flattens lists given in PROPERTIES, so the labels (a list)
-    # and the environment are set by a script CTest runs after the
-    # discovered tests are known.
     gtest_discover_tests(${name}
+        TEST_PREFIX "${ARG_PREFIX}"
         DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT ${ARG_TIMEOUT})
-    set(props_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
-    file(WRITE ${props_file}
-        "if(${name}_TESTS)\n"
+    # List-valued properties ("engine;peer", two environment entries) would
+    # be split apart on their way through gtest_discover_tests, so they are
+    # set by a script CTest reads after the discovered tests are defined.
+    set(properties_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+    file(WRITE "${properties_file}"
+        "if(DEFINED ${name}_TESTS)\n"
         "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
         "    LABELS \"${ARG_LABELS}\" ENVIRONMENT \"${env}\")\n"
         "endif()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props_file})
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${properties_file}")
 endfunction()
 
 # orvi_add_benchmark(<name> SOURCES <files...> LIBS <targets...>)
