@@ -1,13 +1,16 @@
 # Helpers for test and benchmark targets.
 include(GoogleTest)
 
-# orvi_add_gtest(<name> SOURCES <files...> LIBS <targets...> LABELS <labels...> [QT])
+# orvi_add_gtest(<name> SOURCES <files...> LIBS <targets...> LABELS <labels...> [QT]
+#                [TEST_PREFIX <prefix>])
 #
 # One GoogleTest executable; each of its tests becomes a CTest test carrying
 # the labels (the subsystem's, plus "peer" when it drives an outside program).
 # QT runs it with the offscreen platform so widget tests need no display.
+# TEST_PREFIX goes in front of every CTest name, so `ctest -R <prefix>` picks
+# the group.
 function(orvi_add_gtest name)
-    cmake_parse_arguments(ARG "QT" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "TIMEOUT;TEST_PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT ARG_LABELS)
         message(FATAL_ERROR "orvi_add_gtest(${name}): every test needs its subsystem's label")
     endif()
@@ -22,8 +25,18 @@ function(orvi_add_gtest name)
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
     endif()
     gtest_discover_tests(${name}
+        TEST_PREFIX "${ARG_TEST_PREFIX}"
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT})
+        PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT})
+    # Labels are set by a script of our own that CTest reads after the list of
+    # discovered tests: passed through PROPERTIES, a list such as "engine;peer"
+    # would lose all but its first entry.
+    set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+    file(WRITE "${labels_file}"
+        "if(DEFINED ${name}_TESTS)\n"
+        "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${ARG_LABELS}\")\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
 endfunction()
 
 # orvi_add_benchmark(<name> SOURCES <files...> LIBS <targets...>)
