@@ -19,6 +19,12 @@ char followCallerAacConfig[kSdpMaxValueChars + 1];
 
 bool Same(const std::string &a, const char *b) { return strcasecmp(a.c_str(), b) == 0; }
 
+// MPEG audio runs on a 90 kHz RTP clock whatever its sampling rate; that
+// clock is no rate for a codec. Only an fmtp samplerate tells the real one.
+constexpr int kMpaRtpClockHz = 90000;
+
+bool IsMpaSampleRate(int rate) { return rate > 0 && rate != kMpaRtpClockHz; }
+
 std::string Limited(const std::string &value) {
     return value.size() > kSdpMaxValueChars ? std::string() : value;
 }
@@ -446,7 +452,11 @@ void SdpNegotiation::FillNetInputWithCodec() {
     } else if (Same(m.encoding, "VADA24")) {
         fromMedia(EncoderVADA24);
     } else if (Same(m.encoding, "MPA")) {
+        const int previousRate = c.reqrate;
         fromMedia(EncoderMP2);
+        if (!IsMpaSampleRate(m.rate)) {
+            c.reqrate = previousRate;
+        }
     } else if (Same(m.encoding, "G722")) {
         fromMedia(EncoderG722);
         c.reqchannels = 1;
@@ -497,7 +507,11 @@ void SdpNegotiation::FillInitWithCodec() {
                                                     : EncoderVADA24);
         c.bitrate = BitrateOr(m.bitrate, 64000);
     } else if (Same(m.encoding, "MPA")) {
+        const int previousRate = c.netrate;
         rateAndChannels(EncoderMP2);
+        if (!IsMpaSampleRate(m.rate)) {
+            c.netrate = previousRate;
+        }
         if (!m.bitrate.empty()) {
             c.bitrate = std::atoi(m.bitrate.c_str());
         }

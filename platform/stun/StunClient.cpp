@@ -138,8 +138,7 @@ class ProbeRunner {
             if (now >= until) {
                 return false;
             }
-            const auto waitMs =
-                std::chrono::duration_cast<milliseconds>(until - now).count() + 1;
+            const auto waitMs = std::chrono::duration_cast<milliseconds>(until - now).count() + 1;
             pollfd p{fd_, POLLIN, 0};
             const int r = poll(&p, 1, static_cast<int>(waitMs));
             if (r < 0 && errno == EINTR) {
@@ -257,8 +256,7 @@ bool StunParseServerName(const std::string &text, StunAddress4 *out, uint16_t de
     return true;
 }
 
-StunNatResult StunNatTypeTest(const StunAddress4 &server, int localPort,
-                              const StunTiming &timing) {
+StunNatResult StunNatTypeTest(const StunAddress4 &server, int localPort, const StunTiming &timing) {
     StunNatResult result;
     const int fd = OpenSocket(localPort);
     if (fd < 0) {
@@ -350,7 +348,8 @@ StunNatResult StunNatTypeTest(const StunAddress4 &server, int localPort,
         if (!runner.Receive(until, &message, &from)) {
             continue;
         }
-        if (hairpinSent && message.type == StunBindingRequest && message.transactionId == hairpinId) {
+        if (hairpinSent && message.type == StunBindingRequest &&
+            message.transactionId == hairpinId) {
             result.hairpin = true;
             continue;
         }

@@ -47,8 +47,7 @@ struct StunNatResult {
 // Reads "host" or "host:port" (default port 3478) and resolves the host to an
 // IPv4 address. False for an empty text, a bad port or a name that does not
 // resolve.
-bool StunParseServerName(const std::string &text, StunAddress4 *out,
-                         uint16_t defaultPort = 3478);
+bool StunParseServerName(const std::string &text, StunAddress4 *out, uint16_t defaultPort = 3478);
 
 // The NAT type as seen from localPort (1..65535; bound with SO_REUSEADDR so a
 // socket the caller already holds on it may stay). Tests I, II and III run

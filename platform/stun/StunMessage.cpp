@@ -172,8 +172,8 @@ bool StunParseMessage(const uint8_t *data, size_t length, StunMessage *out, std:
         // Values are padded to 4 bytes (all classic attributes are whole
         // words already; newer servers pad what they add, e.g. SOFTWARE).
         const size_t padded = (valueLength + 3) & ~size_t(3);
-        pos += kAttributeHeaderBytes + (padded <= length - pos - kAttributeHeaderBytes ? padded
-                                                                                         : valueLength);
+        pos += kAttributeHeaderBytes +
+               (padded <= length - pos - kAttributeHeaderBytes ? padded : valueLength);
     }
     return true;
 }

@@ -74,8 +74,7 @@ int StunBuildBindingRequest(const StunTransactionId &id, uint32_t changeFlags, u
 // SOURCE-ADDRESS and CHANGED-ADDRESS when their port is not 0. Returns the
 // length.
 int StunBuildBindingResponse(const StunTransactionId &id, const StunAddress4 &mapped,
-                             const StunAddress4 &source, const StunAddress4 &changed,
-                             uint8_t *out);
+                             const StunAddress4 &source, const StunAddress4 &changed, uint8_t *out);
 
 // Reads one datagram. Never reads past `length`; a short header, a length
 // field that does not match the datagram, an attribute running past the end

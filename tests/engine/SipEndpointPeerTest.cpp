@@ -3,6 +3,7 @@
 // unregistration at disconnect, over UDP, TCP and TLS.
 #include "engine/NACIP.h"
 #include "engine/Trace.h"
+#include "platform/stun/StunClient.h"
 #include "tests/engine/KamailioRegistrar.h"
 #include "tests/engine/SipEndpointFixture.h"
 #include "tests/support/FreePort.h"
@@ -263,6 +264,43 @@ TEST_F(Registration, TlsRegistrarWithUntrustedCertificateIsNotUsed) {
     }
     EXPECT_TRUE(registrar_->Registers().empty()) << registrar_->Log();
     endpoint.ConnectOff();
+}
+
+TEST(NatCheckPeer, StundOnLoopbackFindsNoNat) {
+    testsupport::TempDir dir;
+    SetTraceFileName(dir.File("libtrace.txt").c_str());
+    TraceLevel = 1;
+    const int port = testsupport::FreeLoopbackPort(testsupport::PortKind::Udp);
+    const int altPort = testsupport::FreeLoopbackPort(testsupport::PortKind::Udp);
+    testsupport::PeerProcess stund("stund", {"-h", "127.0.0.1", "-a", "127.0.0.2", "-p",
+                                             std::to_string(port), "-o", std::to_string(altPort)});
+    std::string error;
+    ASSERT_TRUE(stund.Start(&error)) << error;
+    // stund binds a moment after it starts; a plain request tells when.
+    StunAddress4 server{0x7F000001, static_cast<uint16_t>(port)};
+    StunAddress4 mapped, changed;
+    const int probePort = testsupport::FreeLoopbackPort(testsupport::PortKind::Udp);
+    ASSERT_TRUE(stund.WaitUntil(
+        [&] { return StunBindingTest(server, probePort, &mapped, &changed); }, seconds(5)));
+
+    EndpointConfig c;
+    c.server = "studio@127.0.0.1";
+    c.stunServer = "127.0.0.1:" + std::to_string(port);
+    c.sendPort = testsupport::FreeRtpPortPair(); // the RTP port the controller bound
+    initlive *record = c.Record();
+    NACIP endpoint(record);
+    ASSERT_EQ(endpoint.Init(), 0); // no user: the check runs at start
+    const std::string trace = testsupport::ReadFile(dir.File("libtrace.txt"));
+    EXPECT_NE(trace.find("No Nat detected"), std::string::npos) << trace << stund.Log();
+    EXPECT_NE(trace.find("NATtype,presPort=1"), std::string::npos) << trace;
+    EXPECT_EQ(record->sendport, -1);
+    EXPECT_EQ(endpoint.LocalAddress(), "127.0.0.1");
+    const std::string sdp = endpoint.GetSDP(false);
+    EXPECT_NE(sdp.find("m=audio " + std::to_string(c.sendPort) + " RTP/AVP 9\r\n"),
+              std::string::npos)
+        << sdp;
+    EXPECT_NE(sdp.find("c=IN IP4 127.0.0.1\r\n"), std::string::npos) << sdp;
+    TraceLevel = 0;
 }
 
 } // namespace

@@ -113,7 +113,8 @@ void FakeStunServer::Answer(int fd, bool onAlternate) {
     }
     const StunAddress4 self = onAlternate ? alternate_ : primary_;
     uint8_t answer[kStunMaxMessageBytes];
-    const int length = StunBuildBindingResponse(request.transactionId, mapped, self, alternate_, answer);
+    const int length =
+        StunBuildBindingResponse(request.transactionId, mapped, self, alternate_, answer);
     // A real server answers change requests from its other address or port;
     // our client does not look at the source, so one socket serves.
     sendto(fd, answer, size_t(length), 0, reinterpret_cast<sockaddr *>(&from), fromLength);

@@ -43,8 +43,8 @@ TEST(StunClient, ClassifiesEachNatBehaviour) {
         SCOPED_TRACE(StunNatTypeName(c.expected));
         EXPECT_EQ(r.type, c.expected) << "got " << StunNatTypeName(r.type);
         if (c.publicMapping) {
-            EXPECT_EQ(r.mapped, (StunAddress4{FakeStunServer::kPublicAddress,
-                                              FakeStunServer::kPublicPort}));
+            EXPECT_EQ(r.mapped,
+                      (StunAddress4{FakeStunServer::kPublicAddress, FakeStunServer::kPublicPort}));
             EXPECT_FALSE(r.preservePort);
         } else if (c.behaviour != FakeNat::Silent) {
             EXPECT_EQ(r.mapped.port, localPort);
@@ -92,11 +92,9 @@ TEST(StunClient, PortThatCannotBeBoundIsAFailure) {
     getsockname(fd, reinterpret_cast<sockaddr *>(&a), &len);
     const int heldPort = ntohs(a.sin_port);
 
-    EXPECT_EQ(StunNatTypeTest(server.Primary(), heldPort, FastTiming()).type,
-              StunNatType::Failure);
+    EXPECT_EQ(StunNatTypeTest(server.Primary(), heldPort, FastTiming()).type, StunNatType::Failure);
     for (int bad : {0, -5, 70000}) {
-        EXPECT_EQ(StunNatTypeTest(server.Primary(), bad, FastTiming()).type,
-                  StunNatType::Failure)
+        EXPECT_EQ(StunNatTypeTest(server.Primary(), bad, FastTiming()).type, StunNatType::Failure)
             << bad;
     }
     StunAddress4 mapped, changed;

@@ -14,8 +14,7 @@ TEST(StundPeer, LoopbackIsOpenInternet) {
     const int port = testsupport::FreeLoopbackPort(testsupport::PortKind::Udp);
     const int altPort = testsupport::FreeLoopbackPort(testsupport::PortKind::Udp);
     testsupport::PeerProcess stund("stund", {"-h", "127.0.0.1", "-a", "127.0.0.2", "-p",
-                                             std::to_string(port), "-o",
-                                             std::to_string(altPort)});
+                                             std::to_string(port), "-o", std::to_string(altPort)});
     std::string error;
     ASSERT_TRUE(stund.Start(&error)) << error;
 
@@ -23,9 +22,9 @@ TEST(StundPeer, LoopbackIsOpenInternet) {
     const int localPort = testsupport::FreeLoopbackPort(testsupport::PortKind::Udp);
     // stund needs a moment to bind; a Binding test with retries covers it.
     StunAddress4 mapped, changed;
-    ASSERT_TRUE(stund.WaitUntil(
-        [&] { return StunBindingTest(server, localPort, &mapped, &changed); },
-        std::chrono::seconds(5)))
+    ASSERT_TRUE(
+        stund.WaitUntil([&] { return StunBindingTest(server, localPort, &mapped, &changed); },
+                        std::chrono::seconds(5)))
         << stund.Log();
     EXPECT_EQ(mapped, (StunAddress4{0x7F000001, static_cast<uint16_t>(localPort)}));
     EXPECT_EQ(changed, (StunAddress4{0x7F000002, static_cast<uint16_t>(altPort)}));
