@@ -51,7 +51,8 @@ std::string &CaBundlePath() {
 }
 
 // The stack's own log lines go to our trace (level 3) instead of stderr.
-void SofiaLogToTrace(void * /*stream*/, char const *format, va_list args) {
+__attribute__((format(printf, 2, 0))) void SofiaLogToTrace(void * /*stream*/, char const *format,
+                                                           va_list args) {
     char line[512];
     std::vsnprintf(line, sizeof line, format, args);
     size_t n = std::strlen(line);

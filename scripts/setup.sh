@@ -38,7 +38,8 @@ PACKAGES=(
     libsofia-sip-ua-dev libfdk-aac-dev libopus-dev libmad0-dev libx264-dev portaudio19-dev
     libzip-dev libcurl4-openssl-dev libssl-dev
     # test peers
-    ffmpeg sox tshark sip-tester baresip-core kamailio kamailio-presence-modules icecast2
+    ffmpeg sox tshark sip-tester baresip-core kamailio kamailio-presence-modules
+    kamailio-tls-modules icecast2
     twolame libspandsp-dev stun-server coturn python3
 )
 
