@@ -14,6 +14,14 @@
 
 #include <chrono>
 
+// sofia-sip 1.12.11 leaves the OpenSSL objects of a TLS connection (the
+// connection's SSL and the peer's alternative names) unfreed when it closes
+// it. Nothing of ours uses OpenSSL, so the sanitizer build ignores leaks
+// that start there.
+extern "C" const char *__lsan_default_suppressions() {
+    return "leak:libssl.so\nleak:libcrypto.so\n";
+}
+
 namespace {
 
 using std::chrono::milliseconds;
