@@ -72,6 +72,7 @@ std::string KamailioRegistrar::WriteConfig() const {
          "debug=2\nlog_stderror=yes\nchildren=1\ntcp_children=1\nauto_aliases=no\n"
          "mpath=\"/usr/lib/x86_64-linux-gnu/kamailio/modules/\"\n";
     c << "listen=udp:127.0.0.1:" << udpPort_ << "\n";
+    c << "listen=udp:[::1]:" << udp6Port_ << "\n";
     c << "listen=tcp:127.0.0.1:" << tcpPort_ << "\n";
     if (withTls_) {
         c << "enable_tls=yes\nlisten=tls:127.0.0.1:" << tlsPort_ << "\n";
@@ -89,7 +90,7 @@ std::string KamailioRegistrar::WriteConfig() const {
          "request_route {\n"
          "    if ($rm != \"REGISTER\") { sl_send_reply(\"404\", \"Not here\"); exit; }\n"
          "    xlog(\"L_NOTICE\", \"REGISTER|$proto|$fn|$fu|$hdr(Expires)|$hdr(Allow)|$ua|$au|$ar|"
-         "$hdr(Contact)|\\n\");\n"
+         "$hdr(Contact)|$hdr(Supported)|\\n\");\n"
          "    $var(pw) = \"\";\n";
     for (const auto &[user, password] : users_) {
         c << "    if ($au == \"" << user << "\") { $var(pw) = \"" << password << "\"; }\n";
@@ -110,6 +111,7 @@ std::string KamailioRegistrar::WriteConfig() const {
 
 bool KamailioRegistrar::Start(std::string *error) {
     udpPort_ = testsupport::FreeLoopbackPort(testsupport::PortKind::Udp);
+    udp6Port_ = testsupport::FreeLoopbackPort(testsupport::PortKind::Udp);
     tcpPort_ = testsupport::FreeLoopbackPort(testsupport::PortKind::Tcp);
     if (withTls_) {
         tlsPort_ = testsupport::FreeLoopbackPort(testsupport::PortKind::Tcp);
@@ -148,7 +150,7 @@ std::vector<LoggedRegister> KamailioRegistrar::Registers() const {
             continue;
         }
         const auto f = Split(line.substr(at), '|');
-        if (f.size() < 10) {
+        if (f.size() < 11) {
             continue;
         }
         LoggedRegister r;
@@ -161,6 +163,7 @@ std::vector<LoggedRegister> KamailioRegistrar::Registers() const {
         r.authUser = f[7] == "<null>" ? "" : f[7];
         r.authRealm = f[8] == "<null>" ? "" : f[8];
         r.contact = f[9];
+        r.supported = f[10] == "<null>" ? "" : f[10];
         result.push_back(r);
     }
     return result;

@@ -23,6 +23,7 @@ struct LoggedRegister {
     std::string authUser;    // username of the Authorization header; empty without
     std::string authRealm;   // its realm
     std::string contact;     // Contact header
+    std::string supported;   // Supported header
 };
 
 class KamailioRegistrar {
@@ -38,6 +39,7 @@ class KamailioRegistrar {
     bool Start(std::string *error);
 
     int UdpPort() const { return udpPort_; }
+    int Udp6Port() const { return udp6Port_; } // on [::1]
     int TcpPort() const { return tcpPort_; }
     int TlsPort() const { return tlsPort_; }
     std::string CaFile() const { return dir_.File("ca.pem"); }
@@ -56,6 +58,7 @@ class KamailioRegistrar {
     std::map<std::string, std::string> users_;
     bool withTls_;
     int udpPort_ = 0;
+    int udp6Port_ = 0;
     int tcpPort_ = 0;
     int tlsPort_ = 0;
     std::unique_ptr<testsupport::PeerProcess> process_;

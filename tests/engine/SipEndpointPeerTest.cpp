@@ -186,6 +186,47 @@ TEST_F(Registration, EveryIdentityRegistersAndUnregisters) {
     EXPECT_EQ(registrar_->ContactCount(), 0) << registrar_->LocationDump();
 }
 
+TEST_F(Registration, SessionTimerOptionAnnouncesTimerSupport) {
+    StartRegistrar();
+    for (int timer : {0, 90}) {
+        EndpointConfig c = Alice(registrar_->UdpPort());
+        NACIP endpoint(c.Record());
+        endpoint.setOption(OptionSessionTimer, timer);
+        endpoint.setOption(OptionSipDscp, 46); // signalling marked: the stack takes it
+        ASSERT_EQ(endpoint.Register(), 0);
+        const auto events = PollEvents(endpoint, Final, seconds(5));
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back().event, 0);
+        const std::string supported = registrar_->Registers().back().supported;
+        EXPECT_EQ(supported.find("timer") != std::string::npos, timer != 0) << supported;
+        EXPECT_EQ(supported.find("100rel"), std::string::npos) << supported;
+        endpoint.ConnectOff();
+    }
+}
+
+TEST_F(Registration, RegistersOverIpv6) {
+    StartRegistrar();
+    EndpointConfig c = Alice(0);
+    c.server = "studio@[::1]:" + std::to_string(registrar_->Udp6Port());
+    NACIP endpoint(c.Record());
+    endpoint.setOption(OptionSipIPv6, 1);
+    ASSERT_EQ(endpoint.Register(), 0);
+    const auto events = PollEvents(endpoint, Final, seconds(5));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().event, 0) << registrar_->Log();
+    EXPECT_EQ(endpoint.AddressFamily(), 30);
+    EXPECT_EQ(endpoint.LocalAddress(), "::1");
+    const auto regs = registrar_->Registers();
+    ASSERT_FALSE(regs.empty());
+    EXPECT_EQ(regs.back().fromUri, "sip:alice@[::1]");
+    EXPECT_NE(regs.back().contact.find("@[::1]:" + std::to_string(endpoint.BoundSipPort())),
+              std::string::npos)
+        << regs.back().contact;
+    EXPECT_EQ(Trace().find("Stunserver:"), std::string::npos); // no STUN on IPv6
+    endpoint.ConnectOff();
+    EXPECT_EQ(registrar_->ContactCount(), 0) << registrar_->LocationDump();
+}
+
 TEST_F(Registration, WrongPasswordIsReportedAndNotRetried) {
     StartRegistrar();
     EndpointConfig c = Alice(registrar_->UdpPort());
