@@ -2,14 +2,14 @@
 include(GoogleTest)
 
 # orvi_add_gtest(<name> SOURCES <files...> LIBS <targets...> LABELS <labels...> [QT]
-#                [PREFIX <text>])
+#                [TEST_PREFIX <text>])
 #
 # One GoogleTest executable; each of its tests becomes a CTest test carrying
 # the labels (the subsystem's, plus "peer" when it drives an outside program).
 # QT runs it with the offscreen platform so widget tests need no display.
-# PREFIX goes before every CTest name, so `ctest -R <prefix>` picks the group.
+# TEST_PREFIX goes before every CTest name, so `ctest -R <prefix>` picks the group.
 function(orvi_add_gtest name)
-    cmake_parse_arguments(ARG "QT" "TIMEOUT;PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "TIMEOUT;TEST_PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT ARG_LABELS)
         message(FATAL_ERROR "orvi_add_gtest(${name}): every test needs its subsystem's label")
     endif()
@@ -24,7 +24,7 @@ function(orvi_add_gtest name)
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
     endif()
     gtest_discover_tests(${name}
-        TEST_PREFIX "${ARG_PREFIX}"
+        TEST_PREFIX "${ARG_TEST_PREFIX}"
         DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT ${ARG_TIMEOUT})
     # List-valued properties ("engine;peer", two environment entries) would

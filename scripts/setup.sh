@@ -38,8 +38,8 @@ PACKAGES=(
     libsofia-sip-ua-dev libfdk-aac-dev libopus-dev libmad0-dev libx264-dev portaudio19-dev
     libzip-dev libcurl4-openssl-dev libssl-dev
     # test peers
-    ffmpeg sox tshark sip-tester baresip-core kamailio kamailio-presence-modules icecast2
-    twolame libtwolame-dev libspandsp-dev stun-server coturn python3
+    ffmpeg sox tshark sip-tester baresip-core kamailio kamailio-presence-modules
+    kamailio-tls-modules icecast2 twolame libtwolame-dev libspandsp-dev stun-server coturn python3
 )
 
 missing_packages() {

@@ -1,0 +1,65 @@
+// kamailio as a digest-protected registrar on loopback, started by a test
+// with a config it writes itself: UDP, TCP and (when asked) TLS listeners on
+// free 127.0.0.1 ports, a small user table in the script, one log line per
+// REGISTER, and kamcmd for the location table.
+#pragma once
+
+#include "tests/support/PeerProcess.h"
+#include "tests/support/TempDir.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What kamailio saw of one REGISTER.
+struct LoggedRegister {
+    std::string proto;       // "udp", "tcp", "tls"
+    std::string fromDisplay; // $fn
+    std::string fromUri;     // $fu
+    std::string expires;     // Expires header
+    std::string allow;       // Allow header
+    std::string userAgent;   // User-Agent header
+    std::string authUser;    // username of the Authorization header; empty without
+    std::string authRealm;   // its realm
+    std::string contact;     // Contact header
+    std::string supported;   // Supported header
+};
+
+class KamailioRegistrar {
+  public:
+    static constexpr const char *kRealm = "orvi.test";
+
+    // users: user name -> password. withTls also makes a CA and a server
+    // certificate for 127.0.0.1 (CaFile() names the CA).
+    KamailioRegistrar(std::map<std::string, std::string> users, bool withTls = false);
+    ~KamailioRegistrar();
+
+    // Starts kamailio and waits (at most 10 s) until it answers kamcmd.
+    bool Start(std::string *error);
+
+    int UdpPort() const { return udpPort_; }
+    int Udp6Port() const { return udp6Port_; } // on [::1]
+    int TcpPort() const { return tcpPort_; }
+    int TlsPort() const { return tlsPort_; }
+    std::string CaFile() const { return dir_.File("ca.pem"); }
+
+    std::vector<LoggedRegister> Registers() const;
+    // `kamcmd ul.dump` as text, and the number of contacts in it.
+    std::string LocationDump() const;
+    int ContactCount() const;
+    std::string Log() const;
+
+  private:
+    bool MakeCertificates(std::string *error);
+    std::string WriteConfig() const;
+
+    testsupport::TempDir dir_;
+    std::map<std::string, std::string> users_;
+    bool withTls_;
+    int udpPort_ = 0;
+    int udp6Port_ = 0;
+    int tcpPort_ = 0;
+    int tlsPort_ = 0;
+    std::unique_ptr<testsupport::PeerProcess> process_;
+};
