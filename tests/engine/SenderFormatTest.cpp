@@ -233,9 +233,9 @@ TEST(SenderFormat, VadaSpeechDecimatorPassesSpeechAndStopsAliases) {
         d.Init();
         std::vector<int32_t> in(48000);
         for (size_t i = 0; i < in.size(); ++i) {
-            in[i] = static_cast<int32_t>(std::lround(
-                        10000 * std::sin(2 * M_PI * frequencyHz * static_cast<double>(i) / 48000)))
-                    << 16;
+            const double x =
+                10000 * std::sin(2 * M_PI * frequencyHz * static_cast<double>(i) / 48000);
+            in[i] = static_cast<int32_t>(std::lround(x) * 65536);
         }
         std::vector<int16_t> out(in.size() / 5);
         d.Decimate(in.data(), static_cast<int>(in.size()), out.data());
