@@ -11,6 +11,10 @@
 
 Threads audiothread;
 
+// The worker hands a slot to livemic::ReceiveAudio, which reads one frame of
+// the sender's frame size; Init keeps every frame within this bound.
+static_assert(Threads::kSlotSamples >= kMaxFrameSamples, "a slot holds the largest frame");
+
 bool IsWorkerEncoderType(int encoder) {
     switch (encoder) {
     case EncoderMP2:
