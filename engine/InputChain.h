@@ -43,6 +43,13 @@ class InputChain {
     void ChannelProcess(const int32_t *record, int frames, int recordChannels, int inputmode,
                         int channels, int32_t *block);
 
+    // Ends both overload holds (a new configuration starts without one).
+    void ClearOverload() {
+        for (auto &counter : overload_) {
+            counter.store(0, std::memory_order_relaxed);
+        }
+    }
+
     // Samples left of the channel's one-second overload hold (0 = none).
     int OverloadSamples(int channel) const {
         return overload_[channel].load(std::memory_order_relaxed);
