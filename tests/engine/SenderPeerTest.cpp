@@ -7,6 +7,7 @@
 #include "engine/EngineOptions.h"
 #include "engine/EngineTypes.h"
 #include "engine/Utilities.h"
+#include "tests/support/FfmpegRtpReceiver.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/support/SoxStat.h"
@@ -17,20 +18,17 @@
 #include <arpa/inet.h>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <netinet/in.h>
 #include <sstream>
 #include <string>
 #include <sys/socket.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 using namespace sendertest;
-using namespace std::chrono_literals;
 
 constexpr double kToneHz = 1000;
 constexpr int kDeviceRateHz = 48000;
@@ -56,26 +54,6 @@ sockaddr_in Loopback(int port) {
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = htons(static_cast<uint16_t>(port));
     return a;
-}
-
-// True once some socket is bound to the UDP port (ffmpeg is listening).
-bool UdpPortBound(int port) {
-    char wanted[8];
-    std::snprintf(wanted, sizeof wanted, ":%04X", port);
-    for (const char *table : {"/proc/net/udp", "/proc/net/udp6"}) {
-        std::ifstream in(table);
-        std::string line;
-        std::getline(in, line);
-        while (std::getline(in, line)) {
-            std::istringstream fields(line);
-            std::string slot, local;
-            fields >> slot >> local;
-            if (local.size() >= 5 && local.compare(local.size() - 5, 5, wanted) == 0) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 // A pcap file of raw IPv4/UDP packets, as tshark reads them.
@@ -152,20 +130,10 @@ class SenderPeerTest : public SenderFixture {
     // every channel at the real-time pace and waits for ffmpeg to finish.
     // Returns the packets the capture socket received.
     std::vector<Datagram> SendTone(const std::string &sdpPath, const std::string &wavPath) {
-        // ffmpeg ends by itself 2 s after the last packet, with the WAV
-        // file complete; a signal would not reach it while it waits for data.
-        testsupport::PeerProcess ffmpeg("ffmpeg", {"-nostdin", "-v", "error", "-protocol_whitelist",
-                                                   "file,udp,rtp", "-listen_timeout", "2", "-i",
-                                                   sdpPath, "-c:a", "pcm_s16le", "-y", wavPath});
+        testsupport::FfmpegRtpReceiver ffmpeg(sdpPath, peerPort_, wavPath);
         std::string error;
         EXPECT_TRUE(ffmpeg.Start(&error)) << error;
-        EXPECT_TRUE(ffmpeg.WaitUntil([&] { return UdpPortBound(peerPort_); }, 10s)) << ffmpeg.Log();
 
-        const int frames = config.framesize;
-        const int channels = config.channels;
-        const int blocks = static_cast<int>(kSeconds * kDeviceRateHz / frames);
-        const auto blockTime = std::chrono::nanoseconds(1000000000LL * frames / kDeviceRateHz);
-        std::vector<int32_t> block(static_cast<size_t>(frames * channels));
         std::vector<Datagram> received;
         auto drain = [&] {
             uint8_t buffer[4096];
@@ -177,41 +145,23 @@ class SenderPeerTest : public SenderFixture {
                 received.emplace_back(buffer, buffer + n);
             }
         };
-        auto next = std::chrono::steady_clock::now();
-        long position = 0;
-        for (int b = 0; b < blocks; ++b) {
-            for (int i = 0; i < frames; ++i, ++position) {
-                const double t = static_cast<double>(position) / kDeviceRateHz;
-                const auto v =
-                    static_cast<int32_t>(0.5 * 2147483647.0 * std::sin(2 * M_PI * kToneHz * t));
-                for (int c = 0; c < channels; ++c) {
-                    block[static_cast<size_t>(i * channels + c)] = v;
-                }
-            }
-            sender->ReceiveAudio(block.data());
-            drain();
-            next += blockTime;
-            std::this_thread::sleep_until(next);
-        }
-        EXPECT_EQ(ffmpeg.Wait(10s), 0) << ffmpeg.Log();
+        FeedTone(*sender, config, kDeviceRateHz, kToneHz, kSeconds, 1.0, drain);
+        EXPECT_EQ(ffmpeg.Finish(), 0) << ffmpeg.Log();
         drain();
         EXPECT_TRUE(testsupport::FileExists(wavPath)) << ffmpeg.Log();
         return received;
     }
 
     testsupport::SoxStat ChannelStat(const std::string &wav, int channel) {
-        std::string output;
-        const int code = testsupport::RunProgram(
-            "sox", {wav, "-n", "remix", std::to_string(channel), "stat"}, &output);
-        EXPECT_EQ(code, 0) << output;
-        return testsupport::ParseSoxStat(output);
+        testsupport::SoxStat stat;
+        std::string error;
+        EXPECT_TRUE(testsupport::RunSoxChannelStat(wav, channel, &stat, &error)) << error;
+        return stat;
     }
 
-    std::string WriteSdp(const std::string &media) {
+    std::string WriteSdp(const std::string &formats, const std::string &attributes = "") {
         const std::string path = dir_.File("stream.sdp");
-        testsupport::WriteFile(path, "v=0\r\no=- 0 0 IN IP4 127.0.0.1\r\ns=orvi test\r\n"
-                                     "c=IN IP4 127.0.0.1\r\nt=0 0\r\n" +
-                                         media);
+        testsupport::WriteFile(path, testsupport::AudioSdp(peerPort_, formats, attributes));
         return path;
     }
 
@@ -232,7 +182,7 @@ TEST_F(SenderPeerTest, L16MonoOnPlainRtpReachesFfmpegWithItsHeaderFields) {
     Start(c);
     ASSERT_EQ(config.netrate, 44100);
 
-    const std::string sdp = WriteSdp("m=audio " + std::to_string(peerPort_) + " RTP/AVP 11\r\n");
+    const std::string sdp = WriteSdp("11");
     const std::string wav = dir_.File("l16.wav");
     const std::vector<Datagram> packets = SendTone(sdp, wav);
     ASSERT_GT(packets.size(), 150u);
@@ -310,8 +260,7 @@ TEST_F(SenderPeerTest, L24StereoOverSipWithTheNegotiatedTypeReachesFfmpeg) {
     Start(c);
     ASSERT_EQ(config.framesize, 192);
 
-    const std::string sdp = WriteSdp("m=audio " + std::to_string(peerPort_) +
-                                     " RTP/AVP 97\r\na=rtpmap:97 L24/48000/2\r\n");
+    const std::string sdp = WriteSdp("97", "a=rtpmap:97 L24/48000/2\r\n");
     const std::string wav = dir_.File("l24.wav");
     const std::vector<Datagram> packets = SendTone(sdp, wav);
     ASSERT_GT(packets.size(), 400u);

@@ -54,6 +54,14 @@ initlive MakeConfig(int encoder, int protocol, int channels, int netrateHz, int 
 // One frame of `frames` x `channels` samples of the same value.
 std::vector<int32_t> ConstantFrame(int frames, int channels, int32_t value);
 
+// Feeds `seconds` of a sine of `toneHz` at -6 dBFS, the same in every
+// channel, at the device rate to the sender's ReceiveAudio in blocks of the
+// record's `framesize` x `channels`. `pace` is the speed against real time
+// (1 real time, 4 four times faster, 0 no waiting); `afterBlock` (may be
+// empty) runs after each block.
+void FeedTone(livemic &sender, const initlive &config, int deviceRateHz, double toneHz,
+              double seconds, double pace, const std::function<void()> &afterBlock = {});
+
 // --- fake neighbours -------------------------------------------------------
 
 struct FakeSip : SenderSipLink {

@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace testsupport {
 
@@ -37,15 +38,27 @@ SoxStat ParseSoxStat(const std::string &text) {
     return stat;
 }
 
-bool RunSoxStat(const std::string &file, SoxStat *out, std::string *error) {
+namespace {
+
+bool RunSox(const std::vector<std::string> &args, SoxStat *out, std::string *error) {
     std::string output;
-    int code = RunProgram("sox", {file, "-n", "stat"}, &output);
+    int code = RunProgram("sox", args, &output);
     if (code != 0) {
         *error = output;
         return false;
     }
     *out = ParseSoxStat(output);
     return true;
+}
+
+} // namespace
+
+bool RunSoxStat(const std::string &file, SoxStat *out, std::string *error) {
+    return RunSox({file, "-n", "stat"}, out, error);
+}
+
+bool RunSoxChannelStat(const std::string &file, int channel, SoxStat *out, std::string *error) {
+    return RunSox({file, "-n", "remix", std::to_string(channel), "stat"}, out, error);
 }
 
 } // namespace testsupport

@@ -20,4 +20,7 @@ SoxStat ParseSoxStat(const std::string &text);
 // Returns false with sox's output in *error when sox fails.
 bool RunSoxStat(const std::string &file, SoxStat *out, std::string *error);
 
+// The same for one channel (1 = left) of the file.
+bool RunSoxChannelStat(const std::string &file, int channel, SoxStat *out, std::string *error);
+
 } // namespace testsupport
