@@ -248,25 +248,29 @@ std::vector<int32_t> ConstantFrame(int frames, int channels, int32_t value) {
     return std::vector<int32_t>(static_cast<size_t>(frames) * channels, value);
 }
 
+std::vector<int32_t> ToneBlock(long start, int frames, int channels, int deviceRateHz,
+                               double toneHz) {
+    std::vector<int32_t> block(static_cast<size_t>(frames) * channels);
+    for (int i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(start + i) / deviceRateHz;
+        const auto v = static_cast<int32_t>(0.5 * 2147483647.0 * std::sin(2 * M_PI * toneHz * t));
+        for (int c = 0; c < channels; ++c) {
+            block[static_cast<size_t>(i) * channels + c] = v;
+        }
+    }
+    return block;
+}
+
 void FeedTone(livemic &sender, const initlive &config, int deviceRateHz, double toneHz,
               double seconds, double pace, const std::function<void()> &afterBlock) {
     const int frames = config.framesize;
-    const int channels = config.channels;
     const int blocks = static_cast<int>(seconds * deviceRateHz / frames);
     const auto blockTime = std::chrono::nanoseconds(
         pace > 0 ? static_cast<int64_t>(1e9 * frames / deviceRateHz / pace) : 0);
-    std::vector<int32_t> block(static_cast<size_t>(frames) * channels);
     auto next = std::chrono::steady_clock::now();
-    long position = 0;
     for (int b = 0; b < blocks; ++b) {
-        for (int i = 0; i < frames; ++i, ++position) {
-            const double t = static_cast<double>(position) / deviceRateHz;
-            const auto v =
-                static_cast<int32_t>(0.5 * 2147483647.0 * std::sin(2 * M_PI * toneHz * t));
-            for (int c = 0; c < channels; ++c) {
-                block[static_cast<size_t>(i) * channels + c] = v;
-            }
-        }
+        std::vector<int32_t> block =
+            ToneBlock(static_cast<long>(b) * frames, frames, config.channels, deviceRateHz, toneHz);
         sender.ReceiveAudio(block.data());
         if (afterBlock) {
             afterBlock();

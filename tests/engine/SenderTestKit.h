@@ -54,6 +54,11 @@ initlive MakeConfig(int encoder, int protocol, int channels, int netrateHz, int 
 // One frame of `frames` x `channels` samples of the same value.
 std::vector<int32_t> ConstantFrame(int frames, int channels, int32_t value);
 
+// Samples start..start+frames-1 of a sine of `toneHz` at -6 dBFS at the
+// device rate, the same in every channel, interleaved.
+std::vector<int32_t> ToneBlock(long start, int frames, int channels, int deviceRateHz,
+                               double toneHz);
+
 // Feeds `seconds` of a sine of `toneHz` at -6 dBFS, the same in every
 // channel, at the device rate to the sender's ReceiveAudio in blocks of the
 // record's `framesize` x `channels`. `pace` is the speed against real time
