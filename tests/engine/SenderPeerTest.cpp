@@ -9,6 +9,7 @@
 #include "engine/Utilities.h"
 #include "tests/support/FfmpegRtpReceiver.h"
 #include "tests/support/FreePort.h"
+#include "tests/support/LoopbackUdpSender.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/support/SoxStat.h"
 #include "tests/support/TempDir.h"
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <netinet/in.h>
 #include <sstream>
 #include <string>
@@ -36,15 +38,16 @@ constexpr double kSeconds = 2.0;
 constexpr char kPassword[] = "studio-line-7";
 
 // Where the send callback delivers: ffmpeg's port and our capture socket.
-int sendFd = -1;
-sockaddr_in ffmpegAddress{};
-sockaddr_in captureAddress{};
+std::unique_ptr<testsupport::LoopbackUdpSender> toFfmpeg;
+std::unique_ptr<testsupport::LoopbackUdpSender> toCapture;
 
 int SendToPeers(const unsigned char *data, int length) {
-    sendto(sendFd, data, static_cast<size_t>(length), 0,
-           reinterpret_cast<const sockaddr *>(&ffmpegAddress), sizeof ffmpegAddress);
-    sendto(sendFd, data, static_cast<size_t>(length), 0,
-           reinterpret_cast<const sockaddr *>(&captureAddress), sizeof captureAddress);
+    if (toFfmpeg) {
+        toFfmpeg->Send(data, length);
+    }
+    if (toCapture) {
+        toCapture->Send(data, length);
+    }
     return length;
 }
 
@@ -106,8 +109,6 @@ class SenderPeerTest : public SenderFixture {
   protected:
     void SetUp() override {
         SenderFixture::SetUp();
-        sendFd = socket(AF_INET, SOCK_DGRAM, 0);
-        ASSERT_GE(sendFd, 0);
         captureFd_ = socket(AF_INET, SOCK_DGRAM, 0);
         ASSERT_GE(captureFd_, 0);
         const int bufferBytes = 8 << 20;
@@ -117,12 +118,13 @@ class SenderPeerTest : public SenderFixture {
         socklen_t length = sizeof any;
         getsockname(captureFd_, reinterpret_cast<sockaddr *>(&any), &length);
         capturePort_ = ntohs(any.sin_port);
-        captureAddress = Loopback(capturePort_);
+        toCapture = std::make_unique<testsupport::LoopbackUdpSender>(capturePort_);
+        ASSERT_TRUE(toCapture->Ok());
     }
     void TearDown() override {
+        toFfmpeg.reset();
+        toCapture.reset();
         close(captureFd_);
-        close(sendFd);
-        sendFd = -1;
         SenderFixture::TearDown();
     }
 
@@ -173,7 +175,7 @@ class SenderPeerTest : public SenderFixture {
 
 TEST_F(SenderPeerTest, L16MonoOnPlainRtpReachesFfmpegWithItsHeaderFields) {
     peerPort_ = testsupport::FreeRtpPortPair();
-    ffmpegAddress = Loopback(peerPort_);
+    toFfmpeg = std::make_unique<testsupport::LoopbackUdpSender>(peerPort_);
     sender->setReceiver(&receiver);
     sender->setOption(OptionQualityReports, 1);
     initlive c = MakeConfig(EncoderL16, ProtocolRTP, 1, 48000, kDeviceRateHz);
@@ -252,7 +254,7 @@ TEST_F(SenderPeerTest, L16MonoOnPlainRtpReachesFfmpegWithItsHeaderFields) {
 
 TEST_F(SenderPeerTest, L24StereoOverSipWithTheNegotiatedTypeReachesFfmpeg) {
     peerPort_ = testsupport::FreeRtpPortPair();
-    ffmpegAddress = Loopback(peerPort_);
+    toFfmpeg = std::make_unique<testsupport::LoopbackUdpSender>(peerPort_);
     sip.payloadType = 97;
     sender->setSipEndpoint(&sip);
     initlive c = MakeConfig(EncoderL24, ProtocolSIP, 2, 48000, kDeviceRateHz);

@@ -34,7 +34,7 @@ bool UdpPortBound(int port) {
 FfmpegRtpReceiver::FfmpegRtpReceiver(const std::string &sdpPath, int port,
                                      const std::string &wavPath)
     : port_(port), ffmpeg_("ffmpeg", {"-nostdin", "-v", "error", "-protocol_whitelist",
-                                      "file,udp,rtp", "-listen_timeout", "2", "-i", sdpPath, "-c:a",
+                                      "file,udp,rtp", "-listen_timeout", "1", "-i", sdpPath, "-c:a",
                                       "pcm_s16le", "-y", wavPath}) {}
 
 bool FfmpegRtpReceiver::Start(std::string *error) {

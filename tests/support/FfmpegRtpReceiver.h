@@ -16,8 +16,9 @@ std::string AudioSdp(int port, const std::string &formats, const std::string &at
 bool UdpPortBound(int port);
 
 // ffmpeg receiving the RTP stream an SDP file describes and writing it to a
-// 16-bit WAV file. It ends by itself 2 s after the last packet, with the
-// file complete (a signal would not reach it while it waits for data).
+// 16-bit WAV file. It ends by itself 1 s after the last packet, with the
+// file complete (a signal would not reach it while it waits for data), and
+// prints one line that says so ("Connection timed out").
 class FfmpegRtpReceiver {
   public:
     FfmpegRtpReceiver(const std::string &sdpPath, int port, const std::string &wavPath);

@@ -57,8 +57,11 @@ bool RunSoxStat(const std::string &file, SoxStat *out, std::string *error) {
     return RunSox({file, "-n", "stat"}, out, error);
 }
 
-bool RunSoxChannelStat(const std::string &file, int channel, SoxStat *out, std::string *error) {
-    return RunSox({file, "-n", "remix", std::to_string(channel), "stat"}, out, error);
+bool RunSoxChannelStat(const std::string &file, int channel, SoxStat *out, std::string *error,
+                       double skipSeconds) {
+    return RunSox({file, "-n", "remix", std::to_string(channel), "trim",
+                   std::to_string(skipSeconds), "rate", "48000", "stat"},
+                  out, error);
 }
 
 } // namespace testsupport

@@ -20,7 +20,10 @@ SoxStat ParseSoxStat(const std::string &text);
 // Returns false with sox's output in *error when sox fails.
 bool RunSoxStat(const std::string &file, SoxStat *out, std::string *error);
 
-// The same for one channel (1 = left) of the file.
-bool RunSoxChannelStat(const std::string &file, int channel, SoxStat *out, std::string *error);
+// The same for one channel (1 = left) of the file, from skipSeconds on,
+// measured at 48 kHz: sox's rough frequency reads low at low rates (974 Hz
+// for a 1 kHz tone at 8 kHz).
+bool RunSoxChannelStat(const std::string &file, int channel, SoxStat *out, std::string *error,
+                       double skipSeconds = 0);
 
 } // namespace testsupport
