@@ -1,58 +1,18 @@
 // The encoding path and the worker's producer side allocate nothing: a
 // counting operator new watches 10 s of audio through each. Its own binary,
-// since it replaces the global allocation functions.
+// since it replaces the global allocation functions (CountingNew.cpp).
 #include "tests/engine/SenderTestKit.h"
 
 #include "engine/EncoderWorker.h"
 #include "engine/EngineOptions.h"
 #include "engine/EngineTypes.h"
+#include "tests/support/CountingNew.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <thread>
-
-namespace {
-
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-
-void *Allocate(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) {
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    void *p = std::malloc(size == 0 ? 1 : size);
-    if (p == nullptr) {
-        throw std::bad_alloc();
-    }
-    return p;
-}
-
-} // namespace
-
-void *operator new(std::size_t size) { return Allocate(size); }
-void *operator new[](std::size_t size) { return Allocate(size); }
-void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void *operator new[](std::size_t size, const std::nothrow_t &) noexcept {
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete[](void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -76,15 +36,13 @@ class SenderAllocationTest : public SenderFixture {
         SenderFixture::SetUp();
         sentBytes = 0;
         sentPackets = 0;
-        allocations = 0;
     }
 };
 
 TEST_F(SenderAllocationTest, TheCounterSeesAllocations) {
-    counting = true;
+    testsupport::StartCountingAllocations();
     auto held = std::make_unique<std::vector<int>>(100);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 2);
+    EXPECT_EQ(testsupport::StopCountingAllocations(), 2);
 }
 
 TEST_F(SenderAllocationTest, ConvertingL16WithReportsAndRedundancyAllocatesNothing) {
@@ -97,7 +55,7 @@ TEST_F(SenderAllocationTest, ConvertingL16WithReportsAndRedundancyAllocatesNothi
     std::vector<int32_t> block(static_cast<size_t>(config.framesize));
 
     constexpr int kBlocks = 48000 * 10 / 512; // 10 s
-    counting = true;
+    testsupport::StartCountingAllocations();
     for (int b = 0; b < kBlocks; ++b) {
         for (size_t i = 0; i < block.size(); ++i) {
             block[i] = static_cast<int32_t>((b * 512 + i) * 40000);
@@ -105,8 +63,7 @@ TEST_F(SenderAllocationTest, ConvertingL16WithReportsAndRedundancyAllocatesNothi
         sender->ReceiveAudio(block.data());
     }
     sender->SendRTPStopMsg();
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(testsupport::StopCountingAllocations(), 0);
     EXPECT_GT(sentPackets.load(), 2 * 850); // every packet twice
 }
 
@@ -120,7 +77,7 @@ TEST_F(SenderAllocationTest, WorkerProducerAndEncodingAllocateNothing) {
     std::vector<int32_t> frame(static_cast<size_t>(config.framesize), 1 << 24);
 
     constexpr int kFrames = 500; // 10 s of 20 ms frames
-    counting = true;
+    testsupport::StartCountingAllocations();
     for (int n = 0; n < kFrames;) {
         if (worker->QueueFrame(sender.get(), frame.data(), static_cast<int>(frame.size())) == 1) {
             ++n;
@@ -131,9 +88,9 @@ TEST_F(SenderAllocationTest, WorkerProducerAndEncodingAllocateNothing) {
     while (sentPackets.load() < kFrames / 2) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    counting = false;
+    const long allocations = testsupport::StopCountingAllocations();
     worker->stop();
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(allocations, 0);
     EXPECT_EQ(sentBytes.load(), kFrames * 160 + kFrames / 2 * 12);
 }
 
