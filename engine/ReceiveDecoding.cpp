@@ -204,6 +204,7 @@ liveudp::Detection liveudp::OpenStream(const StreamFormat &format, int length,
         const int skip = lastPayloadType_ == kOwnOpusPayloadType && protocol_ != ProtocolRawUDP;
         const int channels = AllMPDecInit(f.codec, 0, length - skip, data + skip);
         if (channels == 0) {
+            receivedCodec_ = -1;
             return Detection::NotReady;
         }
         receivedChannels_ = channels;
@@ -219,6 +220,7 @@ liveudp::Detection liveudp::OpenStream(const StreamFormat &format, int length,
         receivedChannels_ = f.channels;
         TraceL(2, "init decoder: %d", receivedCodec_);
         if (AllMPDecInit(f.codec, f.channels, length, data) == 0) {
+            receivedCodec_ = -1;
             return Detection::NotReady;
         }
     }
@@ -315,16 +317,14 @@ int liveudp::AllMPDecInit(int type, int channels, int length, const uint8_t *dat
                        rate, aot, static_cast<unsigned>(flags), bitrate);
                 TraceL(2, "AAC-LD/ELD dec 1st decode Ok,size input:%d", length);
                 receivedBitrateKbps_ = (bitrate + 500) / 1000;
-                if (aot == kAacObjectTypeELD) {
-                    receivedCodec_ = EncoderAACELD;
-                } else if (aot == kAacObjectTypeLD) {
-                    receivedCodec_ = EncoderAACLD;
+                if (aot == kAacObjectTypeELD || aot == kAacObjectTypeLD) {
+                    receivedCodec_ = aot == kAacObjectTypeELD ? EncoderAACELD : EncoderAACLD;
+                    if (chns >= 1 && chns <= kMaxStreamChannels) {
+                        receivedChannels_ = chns; // a stereo LD stream over LOAS stays stereo
+                        result = chns;
+                    }
                 } else {
                     TraceL(2, "FDK unknown aot: %d", aot);
-                }
-                if (chns >= 1 && chns <= kMaxStreamChannels) {
-                    receivedChannels_ = chns; // a stereo LD stream over LOAS stays stereo
-                    result = chns;
                 }
             } else {
                 DecodeAacResult(n);
