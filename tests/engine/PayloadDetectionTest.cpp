@@ -294,8 +294,8 @@ TEST(MpegHeader, EachFrameItsOwnLength) {
         int frameBytes, decodedChannels;
     } cases[] = {
         {{0xFF, 0xFD, 0x84, 0x04}, 384, 2},  // 128k, 48 kHz
-        {{0xFF, 0xFD, 0x90, 0x04}, 417, 2},  // 128k, 44.1 kHz
-        {{0xFF, 0xFD, 0x92, 0x04}, 418, 2},  // ... with padding
+        {{0xFF, 0xFD, 0x80, 0x04}, 417, 2},  // 128k, 44.1 kHz
+        {{0xFF, 0xFD, 0x82, 0x04}, 418, 2},  // ... with padding
         {{0xFF, 0xF4, 0x84, 0xC4}, 384, 1},  // MPEG-2 64k, 24 kHz, CRC, mono
         {{0xFF, 0xFB, 0x24, 0x44}, 120, 2},  // Layer III 40k, 48 kHz
         {{0xFF, 0xFD, 0xE8, 0x04}, 1728, 2}, // 384k, 32 kHz: the largest Layer II frame
