@@ -29,6 +29,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/PayloadDetection.h"
 #include "engine/ReceiveDecoderSeams.h"
+#include "engine/RtpHeaderSize.h"
 #include "engine/SampleRateConverter.h"
 
 #include <atomic>
@@ -42,7 +43,6 @@ class ReceiveMediaSource;
 // The packet store: 512 slots of 2048 bytes, about 10 s of 20 ms packets.
 constexpr int kPacketSlots = 512;
 constexpr int kSlotBytes = 2048;
-constexpr int kRtpHeaderBytes = 12;
 // Sequence numbers kept of the last reads; five in a row switch loss
 // detection on.
 constexpr int kReadHistory = 5;
