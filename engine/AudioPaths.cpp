@@ -226,10 +226,20 @@ bool live2lib::MixNetworkAudio(int32_t *block, int frames) {
         }
     };
     bool usedLast = false;
+    bool fetchedAgain = false;
     int done = 0;
     while (done < frames) {
         WavBuf *buffer = receiveRing_[receiveRead_];
         if (buffer == nullptr) {
+            // Refill within the block: waiting for the block's end would put
+            // silence into the rest of it every time the queue runs out.
+            if (!fetchedAgain && done > 0) {
+                fetchedAgain = true;
+                usedLast = false;
+                if (ASIOGetAudio() > 0) {
+                    continue;
+                }
+            }
             break;
         }
         const int n = std::min(buffer->count - receiveOffset_, frames - done);

@@ -89,13 +89,23 @@ TEST_F(AudioPaths, ShortNetworkAudioLeavesTheRestToTheMonitorAndReportsUnderrun)
         ASSERT_EQ(out[2 * i], expected);
         ASSERT_EQ(out[2 * i + 1], expected);
     }
+    EXPECT_EQ(config.state & 7, ReceiveStateNothingToPlay);
     EXPECT_EQ(core().OutputUnderruns(), 1u);
     EXPECT_EQ(block->inuse.load(), 0) << "a played block goes back to the pool";
-    // That block's end fetched again, which cleared the state; a block with
-    // nothing queued at all leaves error 1 standing.
+}
+
+TEST_F(AudioPaths, QueueRunningOutInsideABlockIsRefilledAtOnce) {
+    QueueDecodedBlock(0, 300, kNetworkValue);
+    ASSERT_EQ(core().ASIOGetAudio(), 1);
+    // Decoded meanwhile, not fetched yet: the block goes on with it rather
+    // than with silence.
+    QueueDecodedBlock(1, 300, 2 * kNetworkValue);
+    std::vector<int32_t> out(2 * 512);
     engine.ASIOAudioOut(out.data(), 512);
-    EXPECT_EQ(config.state & 7, ReceiveStateNothingToPlay);
-    EXPECT_EQ(core().OutputUnderruns(), 2u);
+    EXPECT_EQ(out[2 * 299 + 1], kNetworkValue);
+    EXPECT_EQ(out[2 * 300 + 1], 2 * kNetworkValue);
+    EXPECT_EQ(out[2 * 511 + 1], 2 * kNetworkValue);
+    EXPECT_EQ(core().OutputUnderruns(), 0u);
 }
 
 TEST_F(AudioPaths, NetworkAudioContinuesAcrossBlocksAndCrossTalkInvertsLeft) {
