@@ -16,6 +16,7 @@
 #include <memory>
 
 struct initlive;
+class ReceiverClock;
 // One watched party and the own presence state; the presence part of the
 // SIP endpoint defines them.
 struct presence;
@@ -87,6 +88,9 @@ class EngineFactory {
     virtual std::unique_ptr<EngineSipEndpoint> MakeSipEndpoint(initlive *config) = 0;
     virtual std::unique_ptr<EngineStreamClient> MakeStreamClient(initlive *config) = 0;
     virtual std::unique_ptr<EngineFilePlayer> MakeFilePlayer(initlive *config) = 0;
+    // The receiver's clock; null: the machine's steady clock. Tests and
+    // benchmarks run the receiver on their own time.
+    virtual const ReceiverClock *ReceiveClock() { return nullptr; }
 };
 
 // The product's factory: the stream client over shoutlib; no SIP endpoint

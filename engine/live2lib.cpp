@@ -162,7 +162,7 @@ int live2lib::Init(initlive *config) {
     protocol_ = config->protocol;
     // 2.
     DeleteReceiver();
-    receiver_ = std::make_unique<liveudp>(config);
+    receiver_ = std::make_unique<liveudp>(config, factory_->ReceiveClock());
     report_ = std::make_unique<ReceiverReport>(receiver_.get());
     receiver_->setOption(OptionReceiveTimeout, options_.Get(OptionReceiveTimeout));
     // 3.
