@@ -3,6 +3,7 @@
 // sub-objects, the file player's hook and the facade's level and quality
 // reads.
 #include "tests/engine/EngineCoreTestKit.h"
+#include "tests/support/FreePort.h"
 #include "tests/support/TempDir.h"
 
 #include "engine/ConnectionQuality.h"
@@ -283,10 +284,21 @@ TEST_F(EngineCore, StreamClientLoginLossAndStop) {
 
 TEST_F(EngineCore, ProductFactoryMakesTheStreamClientOnlyBelow32) {
     livelib product;
-    config.protocol = ProtocolShoutcast;
+    // A closed local port: the real stream client's login result comes back.
+    const std::string server =
+        "127.0.0.1:" + std::to_string(testsupport::FreeLoopbackPort(testsupport::PortKind::Tcp));
+    config.protocol = ProtocolIcecast;
+    config.encoder = EncoderNoEncoding;
+    config.server = server.c_str();
+    config.mount = "/live";
     ASSERT_EQ(product.Init(&config), 0);
     EXPECT_NE(product.Core()->StreamClient(), nullptr);
     EXPECT_EQ(product.Core()->SipEndpoint(), nullptr);
+    EXPECT_EQ(product.Connect(), -14);
+    EXPECT_EQ(config.sendport, -1);
+    const char *text = "untouched";
+    EXPECT_EQ(product.GetStatus(&text, nullptr), -1);
+    product.ConnectOff();
     config.protocol = ProtocolSIP;
     ASSERT_EQ(product.Init(&config), 0);
     EXPECT_EQ(product.Core()->StreamClient(), nullptr);
