@@ -33,6 +33,20 @@ void LevelMetering::SetLevelTCs(int rateHz, int attackMs, int releaseMs) {
     holdSamples_.store(rateHz, std::memory_order_relaxed);
 }
 
+void LevelMetering::Clear() {
+    for (int r = 0; r < kMaxLevelReaders; ++r) {
+        for (auto &slot : slot_[r]) {
+            slot.store(0, std::memory_order_relaxed);
+        }
+        restart_[r].store(true, std::memory_order_relaxed);
+    }
+    for (int c = 0; c < 2; ++c) {
+        hold_[c].store(0, std::memory_order_relaxed);
+        envelope_[c] = 0;
+        holdCounter_[c] = 0;
+    }
+}
+
 void LevelMetering::Measure(const int32_t *block, int frames, int channels) {
     if (frames <= 0 || channels < 1 || channels > 2) {
         return;

@@ -35,6 +35,11 @@ class LevelMetering {
     void Read(int reader, int *hold, int *current, bool overloadLeft = false,
               bool overloadRight = false);
 
+    // Back to silence: envelopes, slots, holds and their counters at 0, and
+    // every reader's restart flag set. Called on the measuring thread, or
+    // while it is kept out.
+    void Clear();
+
     int AttackDivisor() const { return attack_.load(std::memory_order_relaxed); }
     int ReleaseDivisor() const { return release_.load(std::memory_order_relaxed); }
 

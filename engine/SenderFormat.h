@@ -6,13 +6,14 @@
 // Threads: none of their own; callable from any thread, no allocation.
 #pragma once
 
+#include "engine/RtpHeaderSize.h"
+
 #include <cstddef>
 #include <cstdint>
 
 // Packet sizes. The packet buffer takes the largest datagram our receiver
 // accepts below its 2047-byte limit with room to spare; the aggregation buffer
 // holds up to four encoder frames.
-constexpr int kRtpHeaderBytes = 12;
 constexpr int kRtpPacketBytes = 2012;   // header, extension, payload header, payload
 constexpr int kAggregationBytes = 3001; // gathered payloads of one packet
 constexpr int kMaxAggregatedFrames = 4; // AU headers kept for the HE-AAC case

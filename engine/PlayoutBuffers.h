@@ -1,0 +1,56 @@
+// The process-wide playout blocks and the ring that hands decoded blocks to
+// the audio output path.
+//
+// Threads: InitWavBuf runs on the GUI thread while no receiver decodes and no
+// output fetches (engine Init and ReInit). Every other call runs under a
+// receiver's lock, on the receive thread or the audio output thread. The only
+// change made outside that lock is the output path clearing a block's in-use
+// flag once it has played the block (release order); producers read the flag
+// with acquire order.
+#pragma once
+
+#include "engine/EngineTypes.h"
+
+#include <atomic>
+
+class liveudp;
+
+// Enough blocks for the deepest output queue (16) and a full ring behind it.
+constexpr int kPlayoutBlocks = 32;
+
+extern WavBuf aWavBuf[kPlayoutBlocks];
+extern WavBuf *SendWavBufNr[kPlayoutBlocks];
+// Equal indices mean empty; at most kPlayoutBlocks - 1 entries wait.
+extern std::atomic<int> SendWavBufRp;
+extern std::atomic<int> SendWavBufWp;
+
+// Clears every block (not in use, no frames, samples zeroed; the sample blocks
+// are allocated on the first call and kept for the life of the process) and
+// empties the ring.
+void InitWavBuf();
+
+// True once InitWavBuf has given every block its samples.
+bool WavBufReady();
+
+// Decodes the receiver's next stored packet into the block after clearing its
+// count; a non-zero result sets the count and the in-use flag. The block is
+// not queued. Returns the frames.
+int LoadUdp(WavBuf *block, liveudp *receiver);
+
+// Queues the block at the write index. A full ring takes nothing: the block is
+// freed again.
+void PlayWriteUdp(WavBuf *block);
+
+// LoadUdp, then PlayWriteUdp when the decode gave frames: an empty block stays
+// free, so it can never be queued twice.
+void PlayUdp(WavBuf *block, liveudp *receiver);
+
+// Clears the block's in-use flag.
+void LoadUnprepare(WavBuf *block);
+
+// Hands every queued block over, in order, into `out` (room for kPlayoutBlocks)
+// and empties the ring. Returns the count.
+int GetWavBuf(WavBuf **out);
+
+// Blocks in use, counted over the pool.
+int CountWavBufInUse();

@@ -1,0 +1,43 @@
+// The product's sub-objects for the engine core.
+#include "engine/EngineParts.h"
+#include "engine/ShoutLib.h"
+
+namespace {
+
+// The stream client as the core and the sender see it.
+class ShoutStreamClient final : public EngineStreamClient, public SenderStreamLink {
+  public:
+    explicit ShoutStreamClient(const initlive *config) : shout_(config) {}
+    int ShoutStart() override { return shout_.ShoutStart(); }
+    void ShoutStop() override { shout_.ShoutStop(); }
+    bool TakeConnectionLost() override { return shout_.TakeConnectionLost(); }
+    SenderStreamLink *SenderLink() override { return this; }
+    void ShoutSend(const unsigned char *bytes, int length) override {
+        shout_.ShoutSend(bytes, length);
+    }
+
+  private:
+    shoutlib shout_;
+};
+
+class ProductFactory final : public EngineFactory {
+  public:
+    // The SIP endpoint has no call control yet: no SIP sub-object.
+    std::unique_ptr<EngineSipEndpoint> MakeSipEndpoint(initlive * /*config*/) override {
+        return nullptr;
+    }
+    std::unique_ptr<EngineStreamClient> MakeStreamClient(initlive *config) override {
+        return std::make_unique<ShoutStreamClient>(config);
+    }
+    // File playout comes later.
+    std::unique_ptr<EngineFilePlayer> MakeFilePlayer(initlive * /*config*/) override {
+        return nullptr;
+    }
+};
+
+} // namespace
+
+EngineFactory &ProductEngineFactory() {
+    static ProductFactory factory;
+    return factory;
+}

@@ -1,0 +1,305 @@
+// The RTP receiver: checks every datagram the controller hands in, keeps the
+// payloads in a fixed store of packet slots, reads them back in sequence
+// order, measures the network jitter, recognises the codec, decodes and
+// conceals, converts to the output rate and queues playout blocks for the
+// audio output path at a depth that follows the jitter. It also keeps the
+// receive state code the connection LED shows, the relay protocol's hello and
+// the far end's quality report.
+//
+// Everything it parses comes from the network: it never reads past a
+// datagram, never loops on what a peer sends, and allocates nothing after
+// construction.
+//
+// Threads:
+// - ReceiveUDP: the controller's receive thread (it also starts playout and
+//   refills the output queue from there).
+// - SendAudio: the audio output thread, with FetchLock::Try (a busy lock gives
+//   no blocks at once, so the output never waits); tests and the receive
+//   thread may wait.
+// - setOption, ReInitPayload, TakeHelloMessage, AllMPDecExit, SetSipEndpoint:
+//   the GUI thread, while the engine is not being rebuilt.
+// - SetError: any engine thread (input path: 4, output path: 1).
+// - The figure getters (Quality, SequenceErrors, ...) and PlayoutReady: any
+//   thread, without the lock; each figure is one 32-bit value.
+// One lock serialises ReceiveUDP, SendAudio, setOption, ReInitPayload and the
+// hello record; every other member function is called with it held (or, in
+// tests, from one thread only).
+#pragma once
+
+#include "engine/EngineTypes.h"
+#include "engine/PayloadDetection.h"
+#include "engine/ReceiveDecoderSeams.h"
+#include "engine/RtpHeaderSize.h"
+#include "engine/SampleRateConverter.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+struct initlive;
+class ReceiverClock;
+class ReceiveMediaSource;
+
+// The packet store: 512 slots of 2048 bytes, about 10 s of 20 ms packets.
+constexpr int kPacketSlots = 512;
+constexpr int kSlotBytes = 2048;
+// Sequence numbers kept of the last reads; five in a row switch loss
+// detection on.
+constexpr int kReadHistory = 5;
+// The last decoded block (repeated for a lost packet) and the converter's
+// input buffer, in 32-bit samples.
+constexpr int kDecodeBlockSamples = 16384;
+// Receive state codes (the low three bits of the configuration's `state`).
+enum ReceiveState : int {
+    ReceiveStateOk = 0,
+    ReceiveStateNothingToPlay = 1,
+    ReceiveStateConcealed = 2,
+    ReceiveStateBuffering = 3,
+    ReceiveStateTimeout = 4,
+};
+// A held state 2 or 3 is kept this long before state 0 replaces it.
+constexpr int kErrorHoldMs = 500;
+
+// How SendAudio takes the receiver's lock.
+enum class FetchLock { Wait, Try };
+
+// Frames of the last decoded block, process-wide as the decoders share it.
+extern std::atomic<int> LastDecodedFrames;
+
+// The receiver's figures for the quality display and the sender's report.
+struct ReceiverQuality {
+    int peakJitterMs;
+    int totalLatencyMs;
+    int sequenceErrors;
+    int jitterMinMs;
+    int dynamicLatencyMs; // whole ms
+    int packetsPerSecond;
+    int totalBuffered;
+    int underruns;
+    int duplicates;
+    int farJitterRatio; // the far end's report: per mille, -1 until one arrived
+    int farErrors;      // the far end's report: sequence errors, 0 until one arrived
+};
+
+class liveudp {
+  public:
+    // The clock defaults to the machine's steady clock.
+    explicit liveudp(initlive *config, const ReceiverClock *clock = nullptr);
+    ~liveudp();
+    liveudp(const liveudp &) = delete;
+    liveudp &operator=(const liveudp &) = delete;
+
+    // Intake of one datagram. -1 shorter than 12 bytes; 0 stored (or a relay
+    // hello taken); 1 stored with nothing after the header; 1, 2, 3 from the
+    // header check (not version 2; header longer than the datagram; longer
+    // than 2047 bytes), which empties the store; 4 relay datagram ignored;
+    // 5 another SSRC while the filter is on.
+    int ReceiveUDP(const uint8_t *data, int length);
+
+    // The output path's fetch: keeps the output queue and the store at their
+    // targets and hands over the queued blocks into `blocks` (room for
+    // kPlayoutBlocks). Returns the count; 0 at once when `lock` is Try and the
+    // lock is busy.
+    int SendAudio(WavBuf **blocks, FetchLock lock);
+
+    // Options 14 (SSRC filter) and 16 (jitter minimum and maximum, ms).
+    void setOption(int option, int value);
+
+    // Back to the initial state without a new object (codec or station change).
+    void ReInitPayload();
+
+    // Copies the hello record and clears its state; returns that state (0
+    // nothing new, 1 a hello arrived, 2 relay media arrived).
+    int TakeHelloMessage(OrviHelloMessage *copy);
+
+    // Sets the receive state code (see ReceiveState and the hold rules).
+    void SetError(int code);
+
+    // The SIP endpoint's receive media (protocols 34 and 39), or null.
+    void SetSipEndpoint(ReceiveMediaSource *endpoint);
+
+    // Closes the open decoder; the core calls it before deleting the receiver.
+    void AllMPDecExit();
+
+    // Raised when blocks are queued that the output should fetch now.
+    bool PlayoutReady() const { return playoutReady_.load(std::memory_order_acquire) != 0; }
+    void ClearPlayoutReady() { playoutReady_.store(0, std::memory_order_release); }
+
+    ReceiverQuality Quality() const;
+    // For the sender's quality report.
+    int SequenceErrors() const { return figSequenceErrors_.load(std::memory_order_relaxed); }
+    int PeakJitterMs() const { return figPeakJitter_.load(std::memory_order_relaxed); }
+    int TotalLatencyMs() const { return figTotalLatency_.load(std::memory_order_relaxed); }
+    // Current jitter-buffer length: the minimum plus the dynamic part [ms].
+    int BufferMs() const;
+    // Grows by one at every store reset, when the received-level meter must
+    // start again from zero.
+    uint32_t LevelResets() const { return levelResets_.load(std::memory_order_relaxed); }
+
+    // What the detection found; -1 while unknown.
+    int ReceivedCodec() const { return receivedCodec_; }
+    int ReceivedChannels() const { return receivedChannels_; }
+    int ReceivedBitrateKbps() const { return receivedBitrateKbps_; }
+    int NetRateHz() const { return netRateHz_; }
+
+    // --- Called with the lock held. ---
+
+    // Takes the next packet in sequence order out of the store. Returns the
+    // payload length (copied to `dest` when given), 0 for an empty store, -1
+    // for a lost packet, or a dummy's tag (-1, -2).
+    int RecMsg(uint8_t *dest);
+    // Empties the store; the reason is only traced.
+    int ResetReceiver(int reason);
+    // One playout block at the output rate into `out` (kWavBufSamples):
+    // read, detect, decode, convert. Returns frames.
+    int WavLoadUdp(int32_t *out);
+    // Start and resync steps for one stored packet.
+    void WomDoneMsg();
+    // Jitter estimate for the packet just stored.
+    void CheckJitter();
+    // Recomputes the targets after a decode of `frames` output frames.
+    void CheckLatency(int frames);
+
+    // Opening, decoding and closing by decoder type.
+    int AllMPDecInit(int type, int channels, int length, const uint8_t *data);
+    int AllDoMPDec(int32_t *out, int length, const uint8_t *data, int capacitySamples);
+
+    // Store inspection (tests, figures).
+    int StoredPackets() const;
+    int SlotTag(int slot) const { return tags_[slot]; }
+    int SlotLength(int slot) const { return lengths_[slot]; }
+    int LastPayloadType() const { return lastPayloadType_; }
+    int CurrentSequence() const { return currentSeq_; }
+    int BufferTarget() const { return bufferTarget_; }
+    int OutputQueueTarget() const { return outputQueueTarget_; }
+    int PacketsPerSecond() const { return packetsPerSecond_; }
+    int AverageBlock() const { return averageBlock_; }
+    int DynamicLatency() const { return dynLatency_; } // [1/256 ms]
+    int SmoothedJitterMs() const { return jitter_.jitterMs; }
+    int DriftCounter() const { return driftCounter_; }
+    int JitterMinMs() const { return jitterMinMs_; }
+    int JitterMaxMs() const { return jitterMaxMs_; }
+    bool StartPending() const { return startPending_; }
+    bool ResyncWarning() const { return resyncWarning_; }
+    bool PayloadCheckPending() const { return payloadCheckPending_; }
+    int OpenDecoder() const { return openDecoder_; }
+    int LossRun() const { return lossRun_; }
+
+  private:
+    enum class Detection { Opened, NotReady, NoCodec };
+
+    void InitialState(bool construction);
+    int64_t NowMs() const;
+    int CheckNewRTP(int slot);
+    int ChooseSlot() const;
+    int OldestSlot() const;
+    int FirstFreeSlot() const;
+    void CountDuplicate(int tag);
+    bool TakeHello(const uint8_t *data, int length);
+    void DropOldestPacket();
+    void SetJitterBounds(uint32_t word);
+    void PublishFigures();
+    bool IsSip() const;
+    bool ReportsToConfig() const;
+
+    Detection CheckPayload(const uint8_t *data, int length);
+    bool CheckDynamicPayload(const uint8_t *data, int length, StreamFormat *format);
+    Detection OpenStream(const StreamFormat &format, int length, const uint8_t *data);
+    int DecodeMp2(int32_t *out, int length, const uint8_t *data, int capacitySamples);
+    int DecodeAac(int32_t *out, int length, const uint8_t *data, int capacitySamples);
+    int DecodeAacUnit(int32_t *out, const uint8_t *data, int length);
+    void DecodeAacResult(int result);
+    int DecodeVada(int32_t *out, int length, const uint8_t *data, int capacitySamples);
+    int ConvertPending(int32_t *out, int decodedFrames, int channelsBefore);
+    void MapChannels(int32_t *samples, int frames, int from, int to) const;
+    int HeaderBytesToSkip() const;
+
+    // --- Packet store (receive thread, under the lock) ---
+    uint8_t slots_[kPacketSlots][kSlotBytes];
+    int32_t tags_[kPacketSlots];    // 0 free; seq + 1; -1 resync dummy; -2 minimum-growth dummy
+    int32_t lengths_[kPacketSlots]; // payload bytes
+    int protocol_;
+    uint8_t lastSsrc_[4] = {};
+    int lastPayloadType_ = -1;
+    bool ssrcFilter_ = false;
+    std::atomic<int32_t> farReport_[2]; // per mille, errors
+    int syntheticSeq_ = 0;
+    int32_t readHistory_[kReadHistory] = {};
+    int currentSeq_ = -1;
+    struct DuplicateWatch {
+        int watchedTag = -1;
+        int count = 0;
+        int64_t windowLeft = 0;
+    } dup_;
+    std::atomic<int32_t> duplicatesLastWindow_{0};
+    OrviHelloMessage hello_{};
+    int64_t timeBaseMs_ = 0;
+    std::atomic<bool> errorHeld_{false};
+    std::atomic<int64_t> errorSinceMs_{0};
+    initlive *config_;
+    ReceiveMediaSource *sip_ = nullptr;
+    const ReceiverClock *clock_;
+    std::mutex lock_;
+    std::atomic<uint32_t> levelResets_{0};
+
+    // --- Playout ---
+    bool startPending_ = true;
+    bool resyncWarning_ = false;
+    bool payloadCheckPending_ = true;
+    std::atomic<int> playoutReady_{0};
+    int jitterMinMs_ = 0;
+    int jitterMaxMs_ = 0;
+    int dynLatency_ = 0; // [1/256 ms]
+    int blockMs_ = 20;
+    int averageBlock_ = 1024;
+    int packetsPerSecond_ = 20;
+    int outputQueueTarget_ = 3;
+    int bufferTarget_ = 3;
+    int totalLatencyMs_ = 50;
+    int blocksInUse_ = 0;
+    int totalBuffered_ = 0;
+    int driftCounter_ = 0;
+    uint32_t startBlocks_ = 0; // blocks this start of playout decoded, by index
+    struct JitterEstimator {
+        bool started = false;
+        int64_t lastArrivalMs = 0;
+        int lastSeq = 0;
+        int jitterMs = 0;
+        int64_t lastIntervalMs = 0;
+        int peakMs = -1;
+        int64_t peakTimeMs = 0;
+        int64_t decayTimeMs = 0;
+        int sequenceErrors = 0;
+    } jitter_;
+
+    // --- Decoding ---
+    int receivedCodec_ = -1;
+    int receivedBitrateKbps_ = 0;
+    int receivedChannels_ = 1;
+    int netRateHz_ = 48000;
+    int outRateHz_ = 48000;
+    int outChannels_ = 2;
+    srcconvinst conv_;
+    int32_t convIn_[kDecodeBlockSamples];
+    int pendingFrames_ = 0;
+    int32_t lastBlock_[kDecodeBlockSamples];
+    int openDecoder_ = -1;
+    int mp2BitrateHz_ = 0;  // the Layer II stream's bit rate, for opening
+    int mp2FrameBytes_ = 0; // its first frame's length, traced at opening
+    int64_t aacAverage_ = 64000;
+    int lossRun_ = 0;
+    int underruns_ = 0;
+    int16_t pcm16_[kDecodeBlockSamples];     // 16-bit decoder output before widening
+    int32_t aacProbe_[kAacDecodeMaxSamples]; // the first LOAS unit, decoded at opening
+    ReceiveDecoders decoders_;
+
+    // Figures published for readers without the lock.
+    std::atomic<int32_t> figPeakJitter_{0};
+    std::atomic<int32_t> figTotalLatency_{0};
+    std::atomic<int32_t> figSequenceErrors_{0};
+    std::atomic<int32_t> figJitterMin_{0};
+    std::atomic<int32_t> figDynLatencyMs_{0};
+    std::atomic<int32_t> figPacketsPerSecond_{0};
+    std::atomic<int32_t> figTotalBuffered_{0};
+    std::atomic<int32_t> figUnderruns_{0};
+};

@@ -1,0 +1,303 @@
+// Two engines in one process make a linear-PCM RTP connection over loopback
+// UDP. A clocked source drives the entries at the real-time cadence of a
+// 48 kHz device with 256-frame blocks: A's input sends a 1 kHz tone, B's
+// input runs with send off (its record buffer mixes in what it receives) and
+// B's output plays. sox measures what B played. The test also counts
+// allocations inside the two entries and prints latency and entry times.
+//
+// The playout pool and the encoder worker are process-wide, so only one
+// direction runs: A's output entry is not driven.
+#include "tests/engine/EngineCoreTestKit.h"
+#include "tests/support/FreePort.h"
+#include "tests/support/PeerProcess.h"
+#include "tests/support/SoxStat.h"
+#include "tests/support/TempDir.h"
+
+#include "engine/ConnectionQuality.h"
+#include "engine/EngineOptions.h"
+#include "engine/live2lib.h"
+#include "engine/livelib.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <thread>
+#include <vector>
+
+// Allocations made on a thread while it is inside an engine entry.
+namespace {
+thread_local bool inEntry = false;
+std::atomic<long> entryAllocations{0};
+} // namespace
+
+void *operator new(std::size_t size) {
+    if (inEntry) {
+        entryAllocations.fetch_add(1, std::memory_order_relaxed);
+    }
+    if (void *p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+
+using namespace coretest;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kRateHz = 48000;
+constexpr int kBlockFrames = 256;
+constexpr int kLeadInBlocks = 38; // about 200 ms of silence before the tone
+constexpr int kToneBlocks = 1875; // 10 s
+constexpr int kTailBlocks = 94;   // 500 ms for the tone to come through
+constexpr int kBlocks = kLeadInBlocks + kToneBlocks + kTailBlocks;
+constexpr double kToneAmplitude = 0.501187;  // -6 dBFS
+constexpr double kConverterGain = 0.919;     // the receiver's 44.1 -> 48 kHz conversion
+constexpr int kWindowFrames = kRateHz / 200; // 5 ms
+
+// A's socket sends to B's port: the send callback is a plain function.
+int sendSocket = -1;
+sockaddr_in sendTo{};
+int SendToB(const unsigned char *data, int length) {
+    return static_cast<int>(::sendto(sendSocket, data, static_cast<size_t>(length), 0,
+                                     reinterpret_cast<const sockaddr *>(&sendTo), sizeof sendTo));
+}
+
+int BoundUdpSocket(int port) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+        return -1;
+    }
+    return fd;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(p * (v.size() - 1))];
+}
+
+void WriteRaw(const std::string &path, const int32_t *samples, size_t count) {
+    std::ofstream f(path, std::ios::binary);
+    f.write(reinterpret_cast<const char *>(samples), static_cast<std::streamsize>(count * 4));
+}
+
+testsupport::SoxStat ChannelStat(const std::string &path, int channel) {
+    std::string output;
+    const int code = testsupport::RunProgram("sox",
+                                             {"-t", "raw", "-r", std::to_string(kRateHz), "-e",
+                                              "signed-integer", "-b", "32", "-c", "2", path, "-n",
+                                              "remix", std::to_string(channel), "stat"},
+                                             &output);
+    EXPECT_EQ(code, 0) << output;
+    return testsupport::ParseSoxStat(output);
+}
+
+// The lowest RMS of any run of `window` frames (right channel), relative to
+// the RMS of the whole range, in dB.
+double LowestWindowDb(const int32_t *stereo, int frames, int window) {
+    std::vector<double> cumulative(static_cast<size_t>(frames) + 1, 0.0);
+    for (int i = 0; i < frames; ++i) {
+        const double v = stereo[2 * i + 1] / 2147483648.0;
+        cumulative[i + 1] = cumulative[i] + v * v;
+    }
+    double lowest = cumulative[window];
+    for (int at = 1; at + window <= frames; ++at) {
+        lowest = std::min(lowest, cumulative[at + window] - cumulative[at]);
+    }
+    const double whole = cumulative[frames] / frames;
+    return 10 * std::log10(lowest / window / whole);
+}
+
+double Rms(const int32_t *stereo, int frames, int channel) {
+    double sum = 0;
+    for (int i = 0; i < frames; ++i) {
+        const double v = stereo[2 * i + channel] / 2147483648.0;
+        sum += v * v;
+    }
+    return std::sqrt(sum / frames);
+}
+
+TEST(EngineLoopback, L16ToneCrossesTwoEnginesWithoutGapsOrAllocations) {
+    testsupport::TempDir dir;
+    const int portA = testsupport::FreeLoopbackPort(testsupport::PortKind::Udp);
+    const int portB = testsupport::FreeLoopbackPort(testsupport::PortKind::Udp);
+    sendSocket = BoundUdpSocket(portA);
+    const int receiveSocket = BoundUdpSocket(portB);
+    ASSERT_GE(sendSocket, 0);
+    ASSERT_GE(receiveSocket, 0);
+    sendTo.sin_family = AF_INET;
+    sendTo.sin_port = htons(static_cast<uint16_t>(portB));
+    sendTo.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+
+    initlive configA = HeadlessConfig(ProtocolRTP);
+    configA.netrate = 44100;
+    configA.inputmode = 1; // two-channel device input, left sent
+    configA.sendfunc = SendToB;
+    initlive configB = configA;
+    configB.sendfunc = CaptureSend; // B sends nothing: its input runs with send off
+    livelib a, b;
+    ASSERT_EQ(a.Init(&configA), 0);
+    ASSERT_EQ(b.Init(&configB), 0);
+    for (livelib *e : {&a, &b}) {
+        e->SetProcessing(ChainOnly(), 0, 0, 0);
+    }
+    b.setOption(OptionJitterBounds, 40 | (200 << 16));
+    b.setOption(OptionRecordMix, 4);
+
+    // Everything the source thread keeps is allocated before it starts.
+    std::vector<int32_t> input(2 * kBlockFrames), silence(2 * kBlockFrames, 0);
+    std::vector<int32_t> played(static_cast<size_t>(2) * kBlocks * kBlockFrames);
+    std::vector<int32_t> recorded(static_cast<size_t>(2) * kBlocks * kBlockFrames);
+    std::vector<uint32_t> underrunsAfter(kBlocks);
+    std::vector<double> inAMicros(kBlocks), inBMicros(kBlocks), outBMicros(kBlocks);
+
+    std::atomic<bool> receiving{true};
+    std::thread receiver([&] {
+        std::vector<uint8_t> datagram(2048);
+        pollfd p{receiveSocket, POLLIN, 0};
+        while (receiving.load()) {
+            if (::poll(&p, 1, 10) <= 0) {
+                continue;
+            }
+            const ssize_t n = ::recv(receiveSocket, datagram.data(), datagram.size(), MSG_DONTWAIT);
+            if (n > 0) {
+                b.ReceiveUDP(datagram.data(), static_cast<int>(n));
+            }
+        }
+    });
+
+    auto micros = [](Clock::time_point from) {
+        return std::chrono::duration<double, std::micro>(Clock::now() - from).count();
+    };
+    std::thread source([&] {
+        const auto period = std::chrono::nanoseconds(1000000000LL * kBlockFrames / kRateHz);
+        auto due = Clock::now();
+        for (int n = 0; n < kBlocks; ++n) {
+            const bool tone = n >= kLeadInBlocks && n < kLeadInBlocks + kToneBlocks;
+            for (int i = 0; i < kBlockFrames; ++i) {
+                const long t = static_cast<long>(n - kLeadInBlocks) * kBlockFrames + i;
+                const int32_t s = tone ? Sine(kToneAmplitude, 1000, kRateHz, t) : 0;
+                input[2 * i] = input[2 * i + 1] = s;
+            }
+            std::fill(silence.begin(), silence.end(), 0);
+            int32_t *out = played.data() + static_cast<size_t>(2) * n * kBlockFrames;
+
+            inEntry = true;
+            auto start = Clock::now();
+            a.ASIOAudioIn(input.data(), kBlockFrames, true);
+            inAMicros[n] = micros(start);
+            start = Clock::now();
+            const int32_t *record = b.ASIOAudioIn(silence.data(), kBlockFrames, false);
+            inBMicros[n] = micros(start);
+            start = Clock::now();
+            b.ASIOAudioOut(out, kBlockFrames);
+            outBMicros[n] = micros(start);
+            inEntry = false;
+
+            std::copy(record, record + 2 * kBlockFrames,
+                      recorded.data() + static_cast<size_t>(2) * n * kBlockFrames);
+            underrunsAfter[n] = b.Core()->OutputUnderruns();
+            due += period;
+            std::this_thread::sleep_until(due);
+        }
+    });
+    source.join();
+    receiving = false;
+    receiver.join();
+    ::close(sendSocket);
+    ::close(receiveSocket);
+
+    EXPECT_EQ(entryAllocations.load(), 0) << "the entries must not allocate";
+
+    // Onsets: where the tone starts at A's input and at B's output.
+    const int inputOnset = kLeadInBlocks * kBlockFrames;
+    int outputOnset = -1;
+    for (size_t i = 0; i < played.size() / 2; ++i) {
+        if (std::abs(played[2 * i + 1]) > (1 << 26)) {
+            outputOnset = static_cast<int>(i);
+            break;
+        }
+    }
+    ASSERT_GT(outputOnset, inputOnset) << "B never played the tone";
+    const int latencyFrames = outputOnset - inputOnset;
+    const int steadyFrom = outputOnset + kRateHz / 50; // past the onset's edge
+    const int steadyTo = outputOnset + kToneBlocks * kBlockFrames - kRateHz / 50;
+    ASSERT_LT(steadyTo, kBlocks * kBlockFrames) << "latency " << latencyFrames << " frames";
+
+    std::printf("end-to-end latency: %.1f ms\n", latencyFrames * 1000.0 / kRateHz);
+    std::printf("A input entry: median %.1f us, p99 %.1f us\n", Percentile(inAMicros, 0.5),
+                Percentile(inAMicros, 0.99));
+    std::printf("B input entry: median %.1f us, p99 %.1f us\n", Percentile(inBMicros, 0.5),
+                Percentile(inBMicros, 0.99));
+    std::printf("B output entry: median %.1f us, p99 %.1f us\n", Percentile(outBMicros, 0.5),
+                Percentile(outBMicros, 0.99));
+
+    // sox: frequency and level on both channels of what B played.
+    const std::string playedFile = dir.File("played.raw");
+    WriteRaw(playedFile, played.data() + 2 * static_cast<size_t>(steadyFrom),
+             2 * static_cast<size_t>(steadyTo - steadyFrom));
+    std::vector<int32_t> tone(2 * static_cast<size_t>(kToneBlocks) * kBlockFrames);
+    for (size_t i = 0; i < tone.size() / 2; ++i) {
+        tone[2 * i] = tone[2 * i + 1] = Sine(kToneAmplitude, 1000, kRateHz, long(i));
+    }
+    const std::string inputFile = dir.File("input.raw");
+    WriteRaw(inputFile, tone.data(), tone.size());
+    const double inputRms = ChannelStat(inputFile, 1).Get("RMS     amplitude");
+    for (int channel : {1, 2}) {
+        SCOPED_TRACE(channel);
+        const testsupport::SoxStat stat = ChannelStat(playedFile, channel);
+        EXPECT_NEAR(stat.Get("Rough   frequency"), 1000, 2);
+        const double ratioDb =
+            20 * std::log10(stat.Get("RMS     amplitude") / (inputRms * kConverterGain));
+        EXPECT_NEAR(ratioDb, 0, 0.2);
+    }
+
+    // No gap: every 5 ms window within 3 dB of the steady level; no
+    // underrun once playout has started.
+    const int32_t *steady = played.data() + 2 * static_cast<size_t>(steadyFrom);
+    const double steadyRms = Rms(steady, steadyTo - steadyFrom, 1);
+    EXPECT_GT(LowestWindowDb(steady, steadyTo - steadyFrom, kWindowFrames), -3);
+    int playoutStart = 1;
+    while (playoutStart < kBlocks &&
+           underrunsAfter[playoutStart] != underrunsAfter[playoutStart - 1]) {
+        ++playoutStart;
+    }
+    const int lastToneBlock = steadyTo / kBlockFrames;
+    EXPECT_LT(playoutStart, outputOnset / kBlockFrames);
+    EXPECT_EQ(underrunsAfter[lastToneBlock], underrunsAfter[playoutStart])
+        << "output underruns after playout started";
+    ConnectionQuality far{}, local{};
+    b.GetConnectionQuality(&far, &local);
+    EXPECT_EQ(local.underruns, 0);
+    EXPECT_EQ(local.errors, 0);
+
+    // B's record buffer: its own (silent) input left, the tone right.
+    const int recordFrom = steadyFrom + kRateHz / 10; // the return ring's 50 ms behind
+    for (int at = recordFrom; at < steadyTo; ++at) {
+        ASSERT_EQ(recorded[2 * static_cast<size_t>(at)], 0) << "frame " << at;
+    }
+    const double recordedRight =
+        Rms(recorded.data() + 2 * static_cast<size_t>(recordFrom), steadyTo - recordFrom, 1);
+    EXPECT_NEAR(20 * std::log10(recordedRight / steadyRms), 0, 0.5);
+}
+
+} // namespace
