@@ -129,14 +129,14 @@ TEST_F(ControllerAudio, AMonoWriterGetsTheLeftChannelAndTheRecordTimeCounts) {
     controller.micOn = true;
     script.recordEchoesInput = true;
     StartAudio();
-    backend->pump(48000 + 256);
+    backend->pump(48128);
 
-    ASSERT_EQ(writer.framesWritten, 48256);
-    ASSERT_EQ(writer.samples.size(), 48256u);
-    for (int f = 0; f < 48256; ++f) {
+    ASSERT_EQ(writer.framesWritten, 48128);
+    ASSERT_EQ(writer.samples.size(), 48128u);
+    for (int f = 0; f < 48128; ++f) {
         ASSERT_EQ(writer.samples[f], Tagged(0, f)) << f;
     }
-    // 48256 frames at the writer's 8000 Hz: 6 s; one redraw per second change.
+    // 48128 frames at the writer's 8000 Hz: 6 s; one redraw per second change.
     EXPECT_EQ(controller.recordSeconds, 6);
     EXPECT_EQ(log.Count("redrawRecord"), 6);
 }
@@ -176,8 +176,10 @@ TEST_F(ControllerAudio, PlayTimeCountsThePartialSecondAndStopsAtTheEnd) {
     EXPECT_EQ(controller.playSeconds, 1); // 0:01 for the last partial second
     EXPECT_EQ(log.Count("redrawPlay"), 1);
 
-    backend->pump(1024);
-    EXPECT_EQ(controller.playedSamples, 1000); // not beyond the end of the file
+    backend->pump(512);
+    EXPECT_EQ(controller.remainingSamples, 232);
+    backend->pump(256);
+    EXPECT_EQ(controller.playedSamples, 1000); // the block counts only to the end of the file
     EXPECT_EQ(controller.remainingSamples, 0);
     EXPECT_EQ(controller.playSeconds, 1);
 }

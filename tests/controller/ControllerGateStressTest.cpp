@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -21,7 +22,8 @@ using testsupport::FakeEngineScript;
 using testsupport::FakeRecordWriter;
 
 TEST(ControllerGate, AudioNeverEntersTheEngineDuringAReconfiguration) {
-    auto backend = std::make_shared<orviaudio::VirtualAudioBackend>(orviaudio::VirtualClock::RealTime);
+    auto backend =
+        std::make_shared<orviaudio::VirtualAudioBackend>(orviaudio::VirtualClock::RealTime);
     orviaudio::VirtualDeviceSetup device;
     device.name = "Desk";
     device.inputBuffers = {2};
@@ -35,7 +37,7 @@ TEST(ControllerGate, AudioNeverEntersTheEngineDuringAReconfiguration) {
     orviaudio::SetProcessAudioBackend(backend);
 
     FakeEngineScript script(1 << 22);
-    script.reconfigureTime = 300us;
+    script.reconfigureTime = 100us;
     FakeRecordWriter writer(48000, 2, 1 << 22);
     {
         CLiveLib controller(nullptr, FakeEngineFactory(&script));
@@ -63,6 +65,10 @@ TEST(ControllerGate, AudioNeverEntersTheEngineDuringAReconfiguration) {
             controller.Stoplivelib();
             controller.Startlivelib(0);
             ++rounds;
+            // The GUI thread does other work between two changes; without
+            // this pause the audio threads would find the gate busy nearly
+            // every time and the test would prove little.
+            std::this_thread::sleep_for(2ms);
         }
         controller.AudioOff();
         EXPECT_GT(rounds, 100);

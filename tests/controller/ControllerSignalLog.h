@@ -57,8 +57,9 @@ class ControllerSignalLog {
                          [this](presence *, int count) { Add("displayPresence", count); });
         QObject::connect(c, &CLiveLib::PlayListFileNrUpdated,
                          [this](int v) { Add("PlayListFileNrUpdated", v); });
-        QObject::connect(c, &CLiveLib::ShowVideoPlay,
-                         [this](bool on) { Add(on ? "ShowVideoPlay true" : "ShowVideoPlay false"); });
+        QObject::connect(c, &CLiveLib::ShowVideoPlay, [this](bool on) {
+            Add(on ? "ShowVideoPlay true" : "ShowVideoPlay false");
+        });
     }
 
     // What getSubscriptionNames answers.

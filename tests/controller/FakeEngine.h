@@ -10,6 +10,7 @@
 #include "controller/LiveEngine.h"
 #include "engine/ConnectionQuality.h"
 #include "engine/initlive.h"
+#include "engine/initplay.h"
 
 #include <atomic>
 #include <chrono>
@@ -101,8 +102,8 @@ class FakeEngine : public LiveEngine {
             s_.maxInputFrames = frames;
         }
         s_.lastSend = send;
-        const size_t n = std::min(static_cast<size_t>(frames) * 2,
-                                  s_.input.capacity() - s_.input.size());
+        const size_t n =
+            std::min(static_cast<size_t>(frames) * 2, s_.input.capacity() - s_.input.size());
         s_.input.insert(s_.input.end(), block, block + n); // within the reserve
         for (int i = 0; i < frames * 2; ++i) {
             record_[i] = s_.recordEchoesInput ? block[i] : s_.recordValue;
