@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -71,17 +72,56 @@ TEST(ControllerGate, AudioNeverEntersTheEngineDuringAReconfiguration) {
             std::this_thread::sleep_for(2ms);
         }
         controller.AudioOff();
-        EXPECT_GT(rounds, 100);
-        // The recording kept time: every captured frame reached the writer,
-        // from the engine or as silence while the engine was busy.
-        EXPECT_GE(writer.framesWritten, 48000 * 3 / 2);
+        // Sanitizer builds run far slower: the bounds only show that both
+        // sides really ran.
+        EXPECT_GT(rounds, 20);
     }
     orviaudio::SetProcessAudioBackend(nullptr);
 
     EXPECT_EQ(script.audioDuringReconfigure, 0);
-    EXPECT_GT(script.inputCalls, 100);
-    EXPECT_GT(script.outputCalls, 100);
+    EXPECT_GT(script.inputCalls, 20);
+    EXPECT_GT(script.outputCalls, 20);
+    EXPECT_GT(writer.framesWritten, 0);
     EXPECT_EQ(script.created, script.deleted);
+}
+
+// While the engine is being changed, an input block skips it and a running
+// recording gets silence of the same length; an output block is silence that
+// counts as produced.
+TEST(ControllerGate, ABusyEngineGivesSilenceAndKeepsTheRecordingInTime) {
+    FakeEngineScript script;
+    FakeRecordWriter writer(48000, 1);
+    CLiveLib controller(nullptr, FakeEngineFactory(&script));
+    controller.micOn = true;
+    controller.recordWriter = &writer;
+    controller.recording = true;
+    controller.Startlivelib(0);
+
+    std::vector<int32_t> input(512, 0x11111111);
+    std::vector<int32_t> output(512, 0x22222222);
+    int inputResult = -1;
+    int outputResult = -1;
+    script.whileReconfiguring = [&] {
+        // Another thread, as the audio callbacks are: the gate is held here.
+        std::thread audio([&] {
+            inputResult = controller.AudioInputBuffer(input.data(), 2048, 0);
+            outputResult = controller.AudioOutputBuffer(output.data(), 2048);
+        });
+        audio.join();
+    };
+    AudioIsOn = true;
+    controller.Startlivelib(2); // RestartEncoder
+    AudioIsOn = false;
+    script.whileReconfiguring = nullptr;
+
+    EXPECT_EQ(inputResult, 2048);
+    EXPECT_EQ(outputResult, 2048);
+    EXPECT_EQ(script.inputCalls, 0);
+    EXPECT_EQ(script.outputCalls, 0);
+    EXPECT_EQ(writer.framesWritten, 256);
+    EXPECT_EQ(writer.samples, std::vector<int32_t>(256, 0));
+    EXPECT_EQ(output, std::vector<int32_t>(512, 0));
+    EXPECT_EQ(controller.recordedSamples, 256);
 }
 
 } // namespace

@@ -37,6 +37,7 @@ struct FakeEngineScript {
     std::chrono::microseconds reconfigureTime{0};
     std::atomic<bool> reconfiguring{false};
     std::atomic<int> audioDuringReconfigure{0};
+    std::function<void()> whileReconfiguring; // runs inside every reconfiguration
 
     // Input side: every stereo frame handed in, up to the reserve.
     std::vector<int32_t> input;
@@ -182,6 +183,9 @@ class FakeEngine : public LiveEngine {
         s_.reconfiguring = true;
         if (s_.reconfigureTime.count() > 0) {
             std::this_thread::sleep_for(s_.reconfigureTime);
+        }
+        if (s_.whileReconfiguring) {
+            s_.whileReconfiguring();
         }
         s_.reconfiguring = false;
         return Log(call);
