@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -89,8 +90,10 @@ void CLiveLib::FollowCameraLead() {
     if (videoLead == 0) {
         videoLead = leadUs;
         const long long delay = (lastFrameMs - now) * kCameraLeadRateHz / 1000;
+        // The engine ignores a delay beyond its range; the clamp only keeps
+        // an absurd clock difference from wrapping into a valid one.
         engine->setOption(OptionTransmitDelay,
-                          static_cast<int>(std::min<long long>(delay, kMaxTransmitDelaySamples)));
+                          static_cast<int>(std::min<long long>(delay, INT_MAX)));
     } else {
         videoLead += (leadUs - videoLead) / 10;
     }
