@@ -170,6 +170,10 @@ void live2lib::ASIOAudioOut(int32_t *block, int frames) {
         if (ASIOGetAudio() >= 1) {
             receiver_->ClearPlayoutReady();
         }
+    } else if (fetchAgain_) {
+        // The last fetch found the receiver busy: without this the output
+        // would wait for the receiver's next alarm with nothing to play.
+        ASIOGetAudio();
     }
     // 5.
     const bool usedLast = MixNetworkAudio(block, frames);
@@ -270,6 +274,7 @@ int live2lib::ASIOGetAudio() {
     }
     WavBuf *taken[kPlayoutBlocks];
     const int count = receiver_->SendAudio(taken, FetchLock::Try);
+    fetchAgain_ = count == 0 && receiver_->LastFetchBusy();
     TraceL(3, "SendAudio,size=%d", count);
     for (int i = 0; i < count; ++i) {
         if (receiveRing_[receiveWrite_] != nullptr) {

@@ -209,11 +209,13 @@ int liveudp::SendAudio(WavBuf **blocks, FetchLock lockMode) {
     std::unique_lock<std::mutex> guard(lock_, std::defer_lock);
     if (lockMode == FetchLock::Try) {
         if (!guard.try_lock()) {
+            lastFetchBusy_.store(true, std::memory_order_relaxed);
             return 0;
         }
     } else {
         guard.lock();
     }
+    lastFetchBusy_.store(false, std::memory_order_relaxed);
     if (!WavBufReady()) {
         return 0;
     }

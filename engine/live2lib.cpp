@@ -122,6 +122,7 @@ void live2lib::ClearReceiveRing() {
     receiveWrite_ = 0;
     receiveRead_ = 0;
     receiveOffset_ = 0;
+    fetchAgain_ = false;
 }
 
 void live2lib::ResetLevels() {

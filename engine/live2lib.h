@@ -169,6 +169,7 @@ class live2lib {
     int receiveRead_ = 0;
     int receiveOffset_ = 0;
     uint32_t levelResetsSeen_ = 0;
+    bool fetchAgain_ = false; // the last fetch found the receiver's lock busy
 
     LevelMetering micLevel_{kMaxLevelReaders};
     LevelMetering netLevel_{1};

@@ -124,6 +124,9 @@ class liveudp {
     // Raised when blocks are queued that the output should fetch now.
     bool PlayoutReady() const { return playoutReady_.load(std::memory_order_acquire) != 0; }
     void ClearPlayoutReady() { playoutReady_.store(0, std::memory_order_release); }
+    // True when the last SendAudio with FetchLock::Try found the lock busy and
+    // did nothing, so the caller knows to fetch again.
+    bool LastFetchBusy() const { return lastFetchBusy_.load(std::memory_order_relaxed); }
 
     ReceiverQuality Quality() const;
     // For the sender's quality report.
@@ -247,6 +250,7 @@ class liveudp {
     bool resyncWarning_ = false;
     bool payloadCheckPending_ = true;
     std::atomic<int> playoutReady_{0};
+    std::atomic<bool> lastFetchBusy_{false};
     int jitterMinMs_ = 0;
     int jitterMaxMs_ = 0;
     int dynLatency_ = 0; // [1/256 ms]
