@@ -1,0 +1,224 @@
+// The application-side controller over the engine: it owns the engine (made
+// through the factory it is given), the engine's configuration record, a
+// copy of the current station, the receive thread and the audio units, turns
+// user actions into engine calls and engine state into signals.
+#pragma once
+
+#include "controller/AudioBlockSink.h"
+#include "controller/AudioUnits.h"
+#include "controller/LiveEngine.h"
+#include "controller/RecordWriter.h"
+#include "controller/TimerThread.h"
+#include "engine/ConnectionQuality.h"
+#include "engine/InputEQ.h"
+#include "engine/initlive.h"
+#include "settings/OrviAudioDevice.h"
+#include "stations/StationProfile.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class PlayVideo;
+class VideoDecoder;
+
+Q_DECLARE_OPAQUE_POINTER(presence *)
+
+// Threads:
+// - GUI thread: construction, destruction and every method and slot not
+//   named below, including GetLevels and GetConnectionQuality;
+// - audio input thread: AudioInputBuffer;
+// - audio output thread: AudioOutputBuffer;
+// - receive thread: readPendingDatagrams (through the receive thread's
+//   direct connection).
+// The engine gate keeps the audio threads out of the engine while the GUI
+// thread initialises, restarts or deletes it, or rewrites the configuration
+// record the engine reads: the GUI thread takes it (inside the receive lock),
+// the audio threads only try it and never wait. Flags, call state, play and
+// record counters that other threads read are atomics.
+class CLiveLib : public QObject, public AudioBlockSink {
+    Q_OBJECT
+
+  public:
+    // engineFactory makes the engine whenever one is needed; without one the
+    // controller runs without an engine.
+    explicit CLiveLib(QObject *parent = nullptr, LiveEngineFactory engineFactory = {});
+    ~CLiveLib() override;
+
+    // Engine and configuration.
+    LiveEngine *engine = nullptr; // written by the GUI thread under the gate
+    initlive config;
+    StationProfile profile;
+    InputEQ inputEQ;
+    OutputProcessing outputProcessing = 0;
+    std::atomic<int> callState{0};
+    char statusText[7] = {};
+
+    // Switches and levels of the live view.
+    std::atomic<bool> micOn{false};
+    std::atomic<bool> playing{false};
+    std::atomic<bool> recording{false};
+    std::atomic<bool> listening{false};
+    std::atomic<bool> receiveOnly{false};
+    std::atomic<bool> micMuted{false};
+    std::atomic<int> returnMuted{0};
+    double micGain = 0.0;     // [dB]
+    double returnLevel = 0.0; // [dB]
+    double cueLevel = -100.0; // [dB]; -100 off
+    bool micWithCue = false;
+
+    // Threads, locks and buffers.
+    TimerThread *receiveThread = nullptr; // its lock is the receive lock
+    std::mutex ownLock;
+    std::vector<char> receiveBuffer; // datagrams are read into it
+    std::mutex recordLock;
+
+    // Settings copied in by the main window.
+    int localPort = 5004;
+    QByteArray defaultUser, defaultPassword, defaultDisplayName;
+    QByteArray relayUser, relayPassword, relayDisplayName;
+    QByteArray sipServer;
+    QList<QByteArray> extraIdentities;
+    QByteArray bindAddress;
+    int sipTransport = 0;
+    int enableIPv6 = 0;
+    int sipDscp = 0;
+    int sipSessionTimer = 0;
+    int rtpTimeout = 0; // [s]
+    int recordMix = 0;
+    bool showQuality = false;
+    bool autoLoadRecording = false;
+    bool autoAnswer = false;
+    bool callForwardOn = false;
+    QString callForwardNumber, callForwardOffNumber;
+    bool presenceOn = false;
+    int ownPresence = 1; // PresenceStatus: available
+
+    // Audio input and output.
+    QString driverName;
+    OrviAudioDevice inputDevice, outputDevice;
+    int monoInput = 0;
+    std::atomic<int> monoOutput{0}; // 0 both, 1 left only, 2 right only
+    int inputWidth = 32;            // [bits]
+    int outputWidth = 32;           // [bits]
+    int inputChannels = 2;          // 1: mono input; written only while audio is off
+
+    // Recording and playout.
+    RecordWriter *recordWriter = nullptr; // replaced only while `recording` is clear
+    QString recordFolder, recordName, recordPattern;
+    int recordNumber = 0;
+    std::atomic<long long> recordedSamples{0};
+    std::atomic<int> recordMinutes{0};
+    std::atomic<int> recordSeconds{0};
+    QString playFile;
+    std::atomic<int> playIndex{0};
+    // Sample rate of the playlist entry at playIndex [Hz], kept beside the
+    // list so the output thread never reads the list itself; set together
+    // with playIndex.
+    std::atomic<int> playRateHz{0};
+    bool stopAfterItem = false;
+    bool playEnded = false;
+    std::atomic<long long> remainingSamples{0};
+    std::atomic<long long> playedSamples{0};
+    std::atomic<long long> playStartSample{0};
+    std::atomic<int> playMinutes{0};
+    std::atomic<int> playSeconds{0};
+    PlayVideo *videoPlayer = nullptr;
+    VideoDecoder *videoDecoder = nullptr;
+    std::atomic<long long> lastVideoFrameTime{-1}; // [ms] time of day of the last camera frame
+
+    // Engine lifecycle.
+    void Startlivelib(int mode);
+    void Stoplivelib();
+    void SetDefaultOrviUser(const QString &user, const QString &password,
+                            const QString &displayname);
+
+    // Audio units (GUI thread). AudioOn: 0 when audio runs, 1 on failure
+    // (the reason in audioError()); both arguments have no effect.
+    int AudioOn(int, int);
+    int AudioOff();
+    QString audioError() const;
+    QList<OrviAudioDevice> availableDevices(int direction, const QString &driver, bool perChannel);
+
+    // Meters (GUI thread).
+    int GetLevels(int *left, int *right);
+    void GetConnectionQuality(ConnectionQuality *far, ConnectionQuality *local);
+
+  signals:
+    void SendToRemote(int code);
+    void UpdateStatusLabel(QString text);
+    void UpdateCall(QString text, int code);
+    void StopPlay();
+    void redrawPlay();
+    void redrawRecord();
+    void RecordFileIncremented(int number);
+    void LiveActive(bool on);
+    void StartStopTimer(int type, int ms);
+    void DrawLED(int colour);
+    void newPlayingSample(int ms);
+    void NewPlayFileEditor(QString file, int index);
+    void getSubscriptionNames(QStringList *names, QString destination);
+    void displayPresence(presence *entries, int count);
+    void PlayListFileNrUpdated(int index);
+    int VideoInputOn(bool on, void *callback);
+    void ShowVideoPlay(bool show);
+
+  public slots:
+    int AudioOutputBuffer(int *buff, int size) override;
+    int AudioInputBuffer(int *buff, int size, qlonglong timestamp) override;
+    int AudioInputBuffer(int *buff, int size);
+    void NewProfile(StationProfile *station);
+    void NewAudioIO(QString driver, OrviAudioDevice Input, OrviAudioDevice Output, int MonoInput,
+                    int MonoOutput, int wlatency);
+    void readPendingDatagrams();
+    void SetXTalkCompensation(bool on);
+    void SetDefaultUser(QString user, QString password, QString displayname);
+    void setWorkerPendingThread(bool on);
+
+  private:
+    // Holds the receive lock, then the engine gate, for a change of the
+    // engine or of the configuration fields it reads.
+    class EngineChange;
+
+    // The processing, CUE, input and return levels for the current engine.
+    void ApplyLevels();
+    void PointIdentity(const QByteArray &user, const QByteArray &password,
+                       const QByteArray &displayname);
+    void SendSubscriptions();
+    // Audio input: one piece of at most kEngineMaxBlockFrames frames, with
+    // the gate held and an engine present.
+    void InputPiece(const int32_t *samples, int count, bool monoIn);
+    void RecordBlock(int32_t *block, int frames);
+    void CountRecorded(int frames);
+    void CountPlayed(int frames);
+    void FollowCameraLead();
+
+    LiveEngineFactory engineFactory_;
+    AudioUnits units{this};
+    std::mutex engineGate_;
+    // What the configuration's texts point at from the engine's creation on.
+    QByteArray userAgent_, sipServerBytes_, bindAddressBytes_;
+    QList<QByteArray> aliasBytes_;
+    std::unique_ptr<const char *[]> aliases_; // what config.aliases points at
+    // Audio input thread only.
+    std::vector<int32_t> buff1632;    // the staging buffer
+    std::vector<int32_t> zeroRecord_; // what a recording gets while the engine is busy
+    long long videoLead = 0;          // [us] how far the camera runs ahead
+    // Audio output thread only: frames until the cursor may move again, and
+    // the format last seen under the gate (used while the gate is busy).
+    long long cursorHoldFrames_ = 0;
+    int outChannelsSeen_ = 2;
+    int outLimitBytesSeen_ = 7680;
+};
+
+// The one controller, set by the main window.
+extern CLiveLib *ControlLiveLib;
+// The application's user agent text, set by the main window at start.
+extern QByteArray WebUserAgent;

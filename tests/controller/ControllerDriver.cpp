@@ -1,0 +1,200 @@
+// A headless driver of the controller for tests and for trying things out:
+// the controller with the real engine on the virtual audio device in real
+// time (a sine, silence or a WAV file as input; the output captured to a
+// WAV file), a station and settings from flags, a script of actions, and
+// every signal printed with its arguments as it arrives.
+//
+//   controller_driver --input sine:1000:-12 --out out.wav
+//       --script profile,start,audio-on,mic-on,wait:3000,audio-off,stop
+#include "controller/CLiveLib.h"
+#include "controller/LivelibEngine.h"
+#include "engine/EngineTypes.h"
+#include "platform/audio/VirtualAudioBackend.h"
+#include "tests/controller/ControllerSignalLog.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QThread>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace {
+
+constexpr const char *kDevice = "Virtual";
+constexpr int kRateHz = 48000;
+
+void Usage() {
+    std::cerr
+        << "usage: controller_driver [--input silence|sine:HZ:DBFS|wav:PATH] [--out PATH.wav]\n"
+           "  [--protocol N] [--encoder N] [--rate HZ] [--channels N] [--user TEXT]\n"
+           "  [--mic-gain DB] [--return-level DB] [--cue-level DB] [--driver NAME]\n"
+           "  [--script ACTION,...]\n"
+           "actions: profile start stop restart-encoder restart-decoder audio-on audio-off\n"
+           "  mic-on mic-off wait:MS levels\n";
+}
+
+std::mutex printMutex;
+void Print(const std::string &line) {
+    std::lock_guard<std::mutex> hold(printMutex);
+    std::cout << line << std::endl;
+}
+
+// Runs the event loop for ms, so queued signals arrive.
+void Wait(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    std::map<std::string, std::string> flags = {
+        {"input", "silence"},
+        {"protocol", "32"},
+        {"encoder", "10"},
+        {"rate", "48000"},
+        {"channels", "2"},
+        {"mic-gain", "0"},
+        {"return-level", "0"},
+        {"cue-level", "-100"},
+        {"user", "Default user"},
+        {"driver", "Virtual"},
+        {"script", "profile,start,audio-on,mic-on,wait:1000,audio-off,stop"}};
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--", 0) != 0 || i + 1 >= argc) {
+            Usage();
+            return 2;
+        }
+        flags[arg.substr(2)] = argv[++i];
+    }
+
+    const QStringList actions = QString::fromStdString(flags["script"]).split(',');
+    int scriptMs = 0;
+    for (const QString &action : actions) {
+        if (action.startsWith("wait:")) {
+            scriptMs += action.mid(5).toInt();
+        }
+    }
+
+    auto backend =
+        std::make_shared<orviaudio::VirtualAudioBackend>(orviaudio::VirtualClock::RealTime);
+    backend->setCaptureCapacity(static_cast<size_t>(scriptMs + 1000) * kRateHz / 1000);
+    orviaudio::VirtualDeviceSetup device;
+    device.name = kDevice;
+    device.inputBuffers = {2};
+    device.outputBuffers = {2};
+    backend->addDevice(device);
+    backend->setDefaultDevice(orviaudio::Direction::Input, kDevice);
+    backend->setDefaultDevice(orviaudio::Direction::Output, kDevice);
+    orviaudio::SignalSetup signal;
+    const QStringList input = QString::fromStdString(flags["input"]).split(':');
+    if (input[0] == "sine" && input.size() == 3) {
+        signal.kind = orviaudio::SignalKind::Sine;
+        signal.frequencyHz = input[1].toDouble();
+        signal.amplitude = std::pow(10.0, input[2].toDouble() / 20.0);
+    } else if (input[0] == "wav" && input.size() >= 2) {
+        signal.kind = orviaudio::SignalKind::WavFile;
+        signal.wavPath = flags["input"].substr(4);
+    } else if (input[0] != "silence") {
+        Usage();
+        return 2;
+    }
+    backend->setInputSignal(kDevice, signal);
+    orviaudio::SetProcessAudioBackend(backend);
+
+    int result = 0;
+    {
+        CLiveLib controller(nullptr, LivelibEngineFactory());
+        ControlLiveLib = &controller;
+        testsupport::ControllerSignalLog log(
+            &controller, [](const std::string &line) { Print("signal " + line); });
+        controller.micGain = std::stod(flags["mic-gain"]);
+        controller.returnLevel = std::stod(flags["return-level"]);
+        controller.cueLevel = std::stod(flags["cue-level"]);
+        OrviAudioDevice chosen(false);
+        chosen.name = kDevice;
+        chosen.channels = {AudioChannel{0, "L"}, AudioChannel{1, "R"}};
+        controller.NewAudioIO(QString::fromStdString(flags["driver"]), chosen, chosen, 0, 0, 0);
+
+        StationProfile station;
+        std::memset(&station, 0, sizeof(station));
+        std::snprintf(station.name, sizeof(station.name), "driver");
+        std::snprintf(station.server, sizeof(station.server), "127.0.0.1:5004");
+        std::snprintf(station.user, sizeof(station.user), "%s", flags["user"].c_str());
+        station.protocol = std::stoi(flags["protocol"]);
+        station.encoder = static_cast<uint8_t>(std::stoi(flags["encoder"]));
+        station.sampleRate = std::stoi(flags["rate"]);
+        station.channels = static_cast<uint8_t>(std::stoi(flags["channels"]));
+        station.bitrate = 64000;
+        station.jitter = 100;
+        station.reqCodec = 255;
+
+        for (const QString &action : actions) {
+            Print("action " + action.toStdString());
+            if (action == "profile") {
+                controller.NewProfile(&station);
+            } else if (action == "start") {
+                controller.Startlivelib(0);
+            } else if (action == "stop") {
+                controller.Stoplivelib();
+            } else if (action == "restart-encoder") {
+                controller.Startlivelib(2);
+            } else if (action == "restart-decoder") {
+                controller.Startlivelib(1);
+            } else if (action == "audio-on") {
+                if (controller.AudioOn(0, 0) != 0) {
+                    Print("error Can not start audio: " + controller.audioError().toStdString());
+                    result = 1;
+                    break;
+                }
+            } else if (action == "audio-off") {
+                controller.AudioOff();
+            } else if (action == "mic-on") {
+                controller.micOn = true;
+            } else if (action == "mic-off") {
+                controller.micOn = false;
+            } else if (action.startsWith("wait:")) {
+                Wait(action.mid(5).toInt());
+            } else if (action == "levels") {
+                int left[4];
+                int right[4];
+                controller.GetLevels(left, right);
+                std::string line = "levels";
+                for (int i = 0; i < 4; ++i) {
+                    line += " " + std::to_string(left[i]) + "/" + std::to_string(right[i]);
+                }
+                Print(line);
+            } else {
+                Print("error unknown action " + action.toStdString());
+                result = 2;
+                break;
+            }
+        }
+        controller.AudioOff();
+        Wait(0);
+        ControlLiveLib = nullptr;
+    }
+
+    if (flags.count("out") != 0) {
+        std::string error;
+        if (!backend->writeCapturedWav(kDevice, flags["out"], kRateHz, &error)) {
+            Print("error " + error);
+            result = 1;
+        }
+    }
+    orviaudio::SetProcessAudioBackend(nullptr);
+    return result;
+}

@@ -1,0 +1,127 @@
+// The engine gate: audio callbacks run in real time while the GUI thread
+// keeps re-creating, re-initialising, restarting and deleting the engine.
+// The scripted engine stays inside every reconfiguration for a while, so an
+// audio call that gets past the gate is caught.
+#include "controller/CLiveLib.h"
+
+#include "platform/audio/VirtualAudioBackend.h"
+#include "tests/controller/ControllerSignalLog.h"
+#include "tests/controller/FakeEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::FakeEngineFactory;
+using testsupport::FakeEngineScript;
+using testsupport::FakeRecordWriter;
+
+TEST(ControllerGate, AudioNeverEntersTheEngineDuringAReconfiguration) {
+    auto backend =
+        std::make_shared<orviaudio::VirtualAudioBackend>(orviaudio::VirtualClock::RealTime);
+    orviaudio::VirtualDeviceSetup device;
+    device.name = "Desk";
+    device.inputBuffers = {2};
+    device.outputBuffers = {2};
+    backend->addDevice(device);
+    backend->setDefaultDevice(orviaudio::Direction::Input, "Desk");
+    backend->setDefaultDevice(orviaudio::Direction::Output, "Desk");
+    orviaudio::SignalSetup sine;
+    sine.kind = orviaudio::SignalKind::Sine;
+    backend->setInputSignal("Desk", sine);
+    orviaudio::SetProcessAudioBackend(backend);
+
+    FakeEngineScript script(1 << 22);
+    script.reconfigureTime = 100us;
+    FakeRecordWriter writer(48000, 2, 1 << 22);
+    {
+        CLiveLib controller(nullptr, FakeEngineFactory(&script));
+        controller.inputDevice = OrviAudioDevice(true);
+        controller.outputDevice = OrviAudioDevice(true);
+        controller.micOn = true;
+        controller.recordWriter = &writer;
+        controller.recording = true;
+        controller.callState = 10;
+        StationProfile station;
+        std::memset(&station, 0, sizeof(station));
+        station.protocol = 32;
+        station.sampleRate = 48000;
+        station.channels = 2;
+        controller.NewProfile(&station);
+        controller.Startlivelib(0);
+        ASSERT_EQ(controller.AudioOn(0, 0), 0) << controller.audioError().toStdString();
+
+        const auto start = std::chrono::steady_clock::now();
+        int rounds = 0;
+        while (std::chrono::steady_clock::now() - start < 2s) {
+            controller.NewProfile(&station);
+            controller.Startlivelib(2);
+            controller.Startlivelib(1);
+            controller.Stoplivelib();
+            controller.Startlivelib(0);
+            ++rounds;
+            // The GUI thread does other work between two changes; without
+            // this pause the audio threads would find the gate busy nearly
+            // every time and the test would prove little.
+            std::this_thread::sleep_for(2ms);
+        }
+        controller.AudioOff();
+        // Sanitizer builds run far slower: the bounds only show that both
+        // sides really ran.
+        EXPECT_GT(rounds, 20);
+    }
+    orviaudio::SetProcessAudioBackend(nullptr);
+
+    EXPECT_EQ(script.audioDuringReconfigure, 0);
+    EXPECT_GT(script.inputCalls, 20);
+    EXPECT_GT(script.outputCalls, 20);
+    EXPECT_GT(writer.framesWritten, 0);
+    EXPECT_EQ(script.created, script.deleted);
+}
+
+// While the engine is being changed, an input block skips it and a running
+// recording gets silence of the same length; an output block is silence that
+// counts as produced.
+TEST(ControllerGate, ABusyEngineGivesSilenceAndKeepsTheRecordingInTime) {
+    FakeEngineScript script;
+    FakeRecordWriter writer(48000, 1);
+    CLiveLib controller(nullptr, FakeEngineFactory(&script));
+    controller.micOn = true;
+    controller.recordWriter = &writer;
+    controller.recording = true;
+    controller.Startlivelib(0);
+
+    std::vector<int32_t> input(512, 0x11111111);
+    std::vector<int32_t> output(512, 0x22222222);
+    int inputResult = -1;
+    int outputResult = -1;
+    script.whileReconfiguring = [&] {
+        // Another thread, as the audio callbacks are: the gate is held here.
+        std::thread audio([&] {
+            inputResult = controller.AudioInputBuffer(input.data(), 2048, 0);
+            outputResult = controller.AudioOutputBuffer(output.data(), 2048);
+        });
+        audio.join();
+    };
+    AudioIsOn = true;
+    controller.Startlivelib(2); // RestartEncoder
+    AudioIsOn = false;
+    script.whileReconfiguring = nullptr;
+
+    EXPECT_EQ(inputResult, 2048);
+    EXPECT_EQ(outputResult, 2048);
+    EXPECT_EQ(script.inputCalls, 0);
+    EXPECT_EQ(script.outputCalls, 0);
+    EXPECT_EQ(writer.framesWritten, 256);
+    EXPECT_EQ(writer.samples, std::vector<int32_t>(256, 0));
+    EXPECT_EQ(output, std::vector<int32_t>(512, 0));
+    EXPECT_EQ(controller.recordedSamples, 256);
+}
+
+} // namespace
