@@ -440,10 +440,12 @@ int liveudp::ResetReceiver(int reason) {
 }
 
 int liveudp::RecMsg(uint8_t *dest) {
+    lastReadWasDummy_ = false;
     for (int i = 0; i < kPacketSlots; ++i) {
         if (tags_[i] < 0) {
             const int tag = tags_[i];
             tags_[i] = 0;
+            lastReadWasDummy_ = true;
             return tag; // a dummy: the decoder repeats its last block
         }
     }

@@ -292,6 +292,34 @@ TEST(Drift, ACountOffTargetForTwoSecondsIsCorrected) {
     }
 }
 
+TEST(Drift, DummiesAddDelayWithoutCountingAsLosses) {
+    // 20 packets per second: five lost reads in a row restart buffering.
+    L16Stream s(Jitter(400, 0), 8000, 400); // target 8
+    s.StartPlayout();
+    s.h.keepBlocks = true;
+    uint8_t scratch[kSlotBytes];
+    while (s.h.rx->StoredPackets() > 1) {
+        s.h.rx->RecMsg(scratch);
+    }
+    for (int fetch = 0; fetch < 42; ++fetch) {
+        s.h.Fetch();
+    }
+    ASSERT_EQ(s.h.rx->StoredPackets(), 8); // seven dummies added
+    for (WavBuf *b : s.h.kept) {
+        LoadUnprepare(b);
+    }
+    s.h.kept.clear();
+    s.h.keepBlocks = false;
+    for (int fetch = 0; fetch < 3; ++fetch) {
+        s.h.Fetch(); // the top-ups read the seven dummies, then the packet
+    }
+    EXPECT_EQ(s.h.rx->Quality().underruns, 0);
+    EXPECT_FALSE(s.h.rx->StartPending());
+    EXPECT_FALSE(s.h.rx->PayloadCheckPending());
+    // Each dummy repeated the last block.
+    EXPECT_GE(s.h.blockFrames.size(), 3u + 8u);
+}
+
 TEST(Drift, ANegativeMaximumNeverMakesTheTargetNegative) {
     L16Stream s(Jitter(0, -1000), 48000, 960); // the target is 0, not -50
     s.StartPlayout();
