@@ -237,6 +237,34 @@ TEST(Playout, WarningRefillsAndResyncStartsOver) {
     EXPECT_EQ(s.h.rx->StoredPackets(), 0);
 }
 
+TEST(Playout, ARestartNeverQueuesBlocksTheOutputStillPlays) {
+    L16Stream s(Jitter(250, 0), 8000, 400); // 20 packets per second: five losses restart
+    s.StartPlayout();
+    s.h.keepBlocks = true;
+    ASSERT_EQ(s.h.Fetch(), 3); // the output holds the three start blocks
+    std::vector<WavBuf *> playing = s.h.kept;
+    LoadUnprepare(playing[0]); // one played, two still playing
+    s.seq += 50;               // a jump: the reads after it are losses
+    s.Send();
+    for (int fetch = 0; fetch < 20 && !s.h.rx->StartPending(); ++fetch) {
+        s.h.Fetch(); // the top-up conceals until the loss run restarts buffering
+        for (size_t i = 3; i < s.h.kept.size(); ++i) {
+            LoadUnprepare(s.h.kept[i]); // concealed blocks play at once
+        }
+    }
+    ASSERT_TRUE(s.h.rx->StartPending());
+    s.h.kept.resize(3);
+    s.h.rx->ClearPlayoutReady();
+    s.StartPlayout(); // the restart decodes three new blocks
+    WavBuf *out[kPlayoutBlocks];
+    const int n = s.h.rx->SendAudio(out, FetchLock::Wait);
+    ASSERT_EQ(n, 3);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_NE(out[i], playing[1]);
+        EXPECT_NE(out[i], playing[2]);
+    }
+}
+
 TEST(Playout, EmptyDecodesAreNeverQueued) {
     Harness h(ProtocolRTP);
     PlayUdp(&aWavBuf[0], h.rx.get()); // empty store: nothing decoded
