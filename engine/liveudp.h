@@ -195,7 +195,7 @@ class liveudp {
     int OldestSlot() const;
     int FirstFreeSlot() const;
     void CountDuplicate(int tag);
-    bool TakeHello(const uint8_t *data, int length);
+    void TakeHello(const uint8_t *data, int length);
     void DropOldestPacket();
     void SetJitterBounds(uint32_t word);
     void PublishFigures();
