@@ -46,7 +46,7 @@ inline void Publish(int *field, int value) { __atomic_store_n(field, value, __AT
 int liveudp::WavLoadUdp(int32_t *out) {
     int length = RecMsg(mpdecinbuf);
     const uint8_t *data = mpdecinbuf;
-    if (length == -1) {
+    if (length == -1 && !lastReadWasDummy_) {
         ++underruns_;
         ++lossRun_;
         const int limit =
@@ -58,7 +58,7 @@ int liveudp::WavLoadUdp(int32_t *out) {
             ResetReceiver(-1);
         }
     } else {
-        lossRun_ = 0;
+        lossRun_ = 0; // a packet, an empty store or a dummy
         if (length > 0) {
             if (payloadCheckPending_ && CheckPayload(data, length) == Detection::NotReady) {
                 PublishFigures();

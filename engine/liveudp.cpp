@@ -206,10 +206,7 @@ int liveudp::TakeHelloMessage(OrviHelloMessage *copy) {
     return state;
 }
 
-bool liveudp::TakeHello(const uint8_t *data, int length) {
-    if (data[1] == kRelayIgnoredType) {
-        return false;
-    }
+void liveudp::TakeHello(const uint8_t *data, int length) {
     hello_.state = 1;
     const int32_t number =
         static_cast<int32_t>((uint32_t{data[8]} << 24) | (uint32_t{data[9]} << 16) |
@@ -225,7 +222,6 @@ bool liveudp::TakeHello(const uint8_t *data, int length) {
     } else {
         std::memcpy(hello_.name, hello_.number, sizeof hello_.number);
     }
-    return true;
 }
 
 int liveudp::ReceiveUDP(const uint8_t *data, int length) {
@@ -440,10 +436,12 @@ int liveudp::ResetReceiver(int reason) {
 }
 
 int liveudp::RecMsg(uint8_t *dest) {
+    lastReadWasDummy_ = false;
     for (int i = 0; i < kPacketSlots; ++i) {
         if (tags_[i] < 0) {
             const int tag = tags_[i];
             tags_[i] = 0;
+            lastReadWasDummy_ = true;
             return tag; // a dummy: the decoder repeats its last block
         }
     }

@@ -198,7 +198,7 @@ class liveudp {
     int OldestSlot() const;
     int FirstFreeSlot() const;
     void CountDuplicate(int tag);
-    bool TakeHello(const uint8_t *data, int length);
+    void TakeHello(const uint8_t *data, int length);
     void DropOldestPacket();
     void SetJitterBounds(uint32_t word);
     void PublishFigures();
@@ -229,6 +229,9 @@ class liveudp {
     int syntheticSeq_ = 0;
     int32_t readHistory_[kReadHistory] = {};
     int currentSeq_ = -1;
+    // The last read gave a dummy: its tag -1 looks like a lost packet, but
+    // it is delay added on purpose and no loss.
+    bool lastReadWasDummy_ = false;
     struct DuplicateWatch {
         int watchedTag = -1;
         int count = 0;

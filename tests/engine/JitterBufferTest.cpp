@@ -237,6 +237,34 @@ TEST(Playout, WarningRefillsAndResyncStartsOver) {
     EXPECT_EQ(s.h.rx->StoredPackets(), 0);
 }
 
+TEST(Playout, ARestartNeverQueuesBlocksTheOutputStillPlays) {
+    L16Stream s(Jitter(250, 0), 8000, 400); // 20 packets per second: five losses restart
+    s.StartPlayout();
+    s.h.keepBlocks = true;
+    ASSERT_EQ(s.h.Fetch(), 3); // the output holds the three start blocks
+    std::vector<WavBuf *> playing = s.h.kept;
+    LoadUnprepare(playing[0]); // one played, two still playing
+    s.seq += 50;               // a jump: the reads after it are losses
+    s.Send();
+    for (int fetch = 0; fetch < 20 && !s.h.rx->StartPending(); ++fetch) {
+        s.h.Fetch(); // the top-up conceals until the loss run restarts buffering
+        for (size_t i = 3; i < s.h.kept.size(); ++i) {
+            LoadUnprepare(s.h.kept[i]); // concealed blocks play at once
+        }
+    }
+    ASSERT_TRUE(s.h.rx->StartPending());
+    s.h.kept.resize(3);
+    s.h.rx->ClearPlayoutReady();
+    s.StartPlayout(); // the restart decodes three new blocks
+    WavBuf *out[kPlayoutBlocks];
+    const int n = s.h.rx->SendAudio(out, FetchLock::Wait);
+    ASSERT_EQ(n, 3);
+    for (int i = 0; i < n; ++i) {
+        EXPECT_NE(out[i], playing[1]);
+        EXPECT_NE(out[i], playing[2]);
+    }
+}
+
 TEST(Playout, EmptyDecodesAreNeverQueued) {
     Harness h(ProtocolRTP);
     PlayUdp(&aWavBuf[0], h.rx.get()); // empty store: nothing decoded
@@ -290,6 +318,34 @@ TEST(Drift, ACountOffTargetForTwoSecondsIsCorrected) {
         EXPECT_EQ(s.h.rx->DriftCounter(), 0) << c.name;
         EXPECT_EQ(s.h.ReceiveState(), ReceiveStateBuffering) << c.name;
     }
+}
+
+TEST(Drift, DummiesAddDelayWithoutCountingAsLosses) {
+    // 20 packets per second: five lost reads in a row restart buffering.
+    L16Stream s(Jitter(400, 0), 8000, 400); // target 8
+    s.StartPlayout();
+    s.h.keepBlocks = true;
+    uint8_t scratch[kSlotBytes];
+    while (s.h.rx->StoredPackets() > 1) {
+        s.h.rx->RecMsg(scratch);
+    }
+    for (int fetch = 0; fetch < 42; ++fetch) {
+        s.h.Fetch();
+    }
+    ASSERT_EQ(s.h.rx->StoredPackets(), 8); // seven dummies added
+    for (WavBuf *b : s.h.kept) {
+        LoadUnprepare(b);
+    }
+    s.h.kept.clear();
+    s.h.keepBlocks = false;
+    for (int fetch = 0; fetch < 3; ++fetch) {
+        s.h.Fetch(); // the top-ups read the seven dummies, then the packet
+    }
+    EXPECT_EQ(s.h.rx->Quality().underruns, 0);
+    EXPECT_FALSE(s.h.rx->StartPending());
+    EXPECT_FALSE(s.h.rx->PayloadCheckPending());
+    // Each dummy repeated the last block.
+    EXPECT_GE(s.h.blockFrames.size(), 3u + 8u);
 }
 
 TEST(Drift, ANegativeMaximumNeverMakesTheTargetNegative) {
