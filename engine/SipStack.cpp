@@ -14,6 +14,7 @@
 #include <sofia-sip/su_tag.h>
 #include <sofia-sip/tport_tag.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -311,6 +312,21 @@ bool SipStack::Start(const SipStackSettings &s, std::string *error) {
 void SipStack::Adopt(nua_handle_s *handle) {
     if (handle != nullptr) {
         handles_.push_back(handle);
+    }
+}
+
+void SipStack::Destroy(nua_handle_s *handle) {
+    if (handle == nullptr) {
+        return;
+    }
+    handles_.erase(std::remove(handles_.begin(), handles_.end(), handle), handles_.end());
+    events_.erase(std::remove_if(events_.begin(), events_.end(),
+                                 [handle](const std::unique_ptr<SipStackEvent> &e) {
+                                     return e->handle == handle;
+                                 }),
+                  events_.end());
+    if (nua_ != nullptr) {
+        nua_handle_destroy(handle);
     }
 }
 
