@@ -257,6 +257,7 @@ class NACIP : private PresenceActions {
     std::unique_ptr<SipStackEvent> pendingInvite_; // the INVITE we still answer
     bool answered_ = false;                        // our INVITE got its first 2xx
     bool callUp_ = false;                          // a 2xx was sent or received
+    bool callEnding_ = false; // BYE, CANCEL or a refusal went out, or a final failure came in
     std::string remoteParty_;
     char farAddress_[kPartyTextBytes] = "";
     int farRtpPort_ = 0;

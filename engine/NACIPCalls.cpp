@@ -29,6 +29,10 @@ constexpr const char *kSdpType = "application/sdp";
 constexpr int kHangUpPolls = 40;
 constexpr int kHangUpPollMs = 50;
 
+// The stack raises a shorter session expiry to its minimum (Min-SE) unless
+// told otherwise [s].
+constexpr int kStackMinSessionExpiresS = 120;
+
 bool IsChallenge(int status) { return status == 401 || status == 407; }
 
 // The SDP body of a message; empty when it has none.
@@ -108,6 +112,7 @@ void NACIP::ForgetCall() {
     pendingInvite_.reset();
     answered_ = false;
     callUp_ = false;
+    callEnding_ = false;
 }
 
 int NACIP::Connect() {
@@ -151,7 +156,10 @@ int NACIP::Invite() {
                SIPTAG_CONTENT_TYPE_STR(kSdpType), SIPTAG_PAYLOAD_STR(sdpText_.c_str()),
                SIPTAG_ALLOW_STR(kCallAllow), TAG_IF(timer, SIPTAG_SUPPORTED_STR("timer")),
                TAG_IF(timer, SIPTAG_SESSION_EXPIRES_STR(expires.c_str())),
-               TAG_IF(timer, NUTAG_SESSION_TIMER(unsigned(sessionTimerS_))), TAG_END());
+               TAG_IF(timer, NUTAG_SESSION_TIMER(unsigned(sessionTimerS_))),
+               TAG_IF(timer && sessionTimerS_ < kStackMinSessionExpiresS,
+                      NUTAG_MIN_SE(unsigned(sessionTimerS_))),
+               TAG_END());
     callHandle_ = h;
     callId_ = NextId();
     dialogId_ = -1;
@@ -209,9 +217,10 @@ int NACIP::OnReinvite(const SipStackEvent &e) {
         farRtpPort_ = far.audio->port;
     }
     const bool timer = sessionTimerS_ != 0;
-    nua_respond(e.handle, SIP_200_OK, NUTAG_WITH_SAVED(e.Saved()), SIPTAG_CONTENT_TYPE_STR(kSdpType),
-                SIPTAG_PAYLOAD_STR(sdpText_.c_str()), SIPTAG_ALLOW_STR(kCallAllow),
-                TAG_IF(timer, SIPTAG_SUPPORTED_STR("timer")), TAG_END());
+    nua_respond(e.handle, SIP_200_OK, NUTAG_WITH_SAVED(e.Saved()),
+                SIPTAG_CONTENT_TYPE_STR(kSdpType), SIPTAG_PAYLOAD_STR(sdpText_.c_str()),
+                SIPTAG_ALLOW_STR(kCallAllow), TAG_IF(timer, SIPTAG_SUPPORTED_STR("timer")),
+                TAG_END());
     TraceL(2, "Received re-invite, sent reply:%d", 0);
     return SipCallReinvite;
 }
@@ -229,6 +238,7 @@ int NACIP::OnAnswered(const SipStackEvent &e) {
     if (!far.usable) {
         // The stack has ACKed the 200; a call we cannot send to ends here.
         nua_bye(callHandle_, TAG_END());
+        callEnding_ = true;
         lastStatus_ = 400;
         return SipCallRequestFailure;
     }
@@ -254,9 +264,11 @@ int NACIP::OnCallEvent(const SipStackEvent &e) {
         }
         if (e.type == SipCallRequestFailure) {
             TraceL(1, "call failure,status code: %d", e.status);
-            if (IsChallenge(e.stackStatus)) {
-                AnswerChallenge(e); // the INVITE goes again with credentials
-            }
+        }
+        // Unless the INVITE goes again with credentials, the call is over:
+        // a hang-up has nothing left to end.
+        if (!(IsChallenge(e.stackStatus) && AnswerChallenge(e))) {
+            callEnding_ = true;
         }
         return e.type;
     case SipCallAck:
@@ -275,10 +287,14 @@ int NACIP::OnCallEvent(const SipStackEvent &e) {
         }
         // The stack answered the INVITE with 487; nothing rings any more.
         pendingInvite_.reset();
+        callEnding_ = true;
         inCall_ = false;
         return SipCallCancelled;
     case SipCallClosed:
     case SipCallReleased:
+        if (e.handle == callHandle_) {
+            callEnding_ = true; // the stack has answered the BYE
+        }
         if (!IsCurrentDialog(e.handle)) {
             return SipEventNone;
         }
@@ -312,7 +328,8 @@ void NACIP::AfterEvent(const SipStackEvent &e) {
 
 NACIP::Termination NACIP::TerminateCall() {
     Termination ended = Termination::None;
-    if (callHandle_ != nullptr) {
+    if (callHandle_ != nullptr && !callEnding_) {
+        callEnding_ = true;
         challenged_.erase(std::remove(challenged_.begin(), challenged_.end(), callHandle_),
                           challenged_.end());
         if (pendingInvite_ != nullptr) {

@@ -8,6 +8,7 @@
 #include <sofia-sip/msg_header.h>
 #include <sofia-sip/nua.h>
 #include <sofia-sip/sip_header.h>
+#include <sofia-sip/sip_status.h>
 #include <sofia-sip/su_string.h>
 
 #include <algorithm>
@@ -92,6 +93,10 @@ int NACIP::TestEvent() {
     case SipMessageNew:
         TraceL(2, "Received message, sent reply:%d", e->stackStatus);
         break;
+    case SipInSubscriptionNew:
+        // We offer no event package to watchers.
+        nua_respond(e->handle, SIP_489_BAD_EVENT, NUTAG_WITH_SAVED(e->Saved()), TAG_END());
+        break;
     case SipSubscriptionRequestFailure:
     case SipCallMessageRequestFailure:
         AnswerChallenge(*e); // our SUBSCRIBE or BYE goes again with credentials
@@ -163,10 +168,9 @@ bool NACIP::AnswerChallenge(const SipStackEvent &e) {
     }
     const char *stale = msg_params_find(challenge->au_params, "stale=");
     const bool isStale = stale != nullptr && su_casematch(stale, "true");
-    const bool answered =
-        registration ? id->challengeAnswered
-                     : std::find(challenged_.begin(), challenged_.end(), e.handle) !=
-                           challenged_.end();
+    const bool answered = registration ? id->challengeAnswered
+                                       : std::find(challenged_.begin(), challenged_.end(),
+                                                   e.handle) != challenged_.end();
     if (answered && !isStale) {
         return false; // the far end refused our credentials: left to the user
     }

@@ -5,11 +5,10 @@ namespace {
 // The studio codecs that watch us read these documents line by line, so the
 // ids, the line breaks and the missing final line break of the open states
 // stay as they are.
-constexpr const char *kDocumentHead =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<presence xmlns=\"urn:ietf:params:xml:ns:pidf\" "
-    "xmlns:dm=\"urn:ietf:params:xml:ns:pidf:data-model\" "
-    "xmlns:rpid=\"urn:ietf:params:xml:ns:pidf:rpid\" entity=\"";
+constexpr const char *kDocumentHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                      "<presence xmlns=\"urn:ietf:params:xml:ns:pidf\" "
+                                      "xmlns:dm=\"urn:ietf:params:xml:ns:pidf:data-model\" "
+                                      "xmlns:rpid=\"urn:ietf:params:xml:ns:pidf:rpid\" entity=\"";
 
 // The RPID activity an open state publishes; null for "available".
 const char *ActivityOf(int status) {

@@ -30,8 +30,8 @@ struct presence {
     int32_t watcherDialogId; // the party's subscription to us; NOTIFYs go on it
     int32_t watcherTransactionId;
     int32_t watcherNotificationId;
-    int32_t watcherActive;       // the party subscribes to us
-    int32_t notifyDue;           // -1: a NOTIFY with our state is due
+    int32_t watcherActive;        // the party subscribes to us
+    int32_t notifyDue;            // -1: a NOTIFY with our state is due
     int32_t subscriptionDialogId; // our subscription to the party
     int32_t subscriptionId;       // our SUBSCRIBE; 0 when none
     int32_t subscriptionState;    // 0 none, 1 sent, 2 active

@@ -26,9 +26,12 @@
 
 namespace {
 
-// The stack accepts these methods; REFER, which it would take by itself, is
-// left out (we transfer no calls), and so is MESSAGE.
-constexpr const char *kStackAllow = "INVITE, ACK, BYE, CANCEL, OPTIONS, INFO, UPDATE, NOTIFY";
+// The stack accepts these methods and answers others with 405. REFER,
+// which it would take by itself, is left out (we transfer no calls), and so
+// are MESSAGE and PRACK. SUBSCRIBE stays: the endpoint refuses every event
+// package with 489 and reports the request.
+constexpr const char *kStackAllow =
+    "INVITE, ACK, BYE, CANCEL, OPTIONS, INFO, UPDATE, NOTIFY, SUBSCRIBE";
 
 // Outbound (RFC 5626) processing off: it would rewrite our Contact from what
 // the registrar saw and send OPTIONS keep-alives of its own.
@@ -206,6 +209,8 @@ void SipStack::OnEvent(int event, int status, const char *phrase, nua_handle_s *
         paramsAnswered_ = true;
         return;
     }
+    TraceL(3, "stack event %s %d %s", nua_event_name(static_cast<nua_event_t>(event)), status,
+           phrase != nullptr ? phrase : "");
     int callState = -1;
     if (event == nua_i_state) {
         const tagi_t *t = tl_find(tags, nutag_callstate);
@@ -283,18 +288,19 @@ bool SipStack::Start(const SipStackSettings &s, std::string *error) {
     boundPort_ = 0;
     paramsAnswered_ = false;
     shutdownDone_ = false;
-    nua_ =
-        nua_create(root_, SipStackCallbackAccess::Callback, this, NUTAG_URL(s.listenUrl.c_str()),
-                   NUTAG_MEDIA_ENABLE(0), NUTAG_AUTOALERT(0), NUTAG_AUTOANSWER(0), NUTAG_AUTOACK(1),
-                   SIPTAG_USER_AGENT_STR(s.userAgent.c_str()), NUTAG_OUTBOUND(kOutboundOff),
-                   TAG_IF(!s.contactUser.empty(), NUTAG_M_USERNAME(s.contactUser.c_str())),
-                   TAG_IF(!s.contactDisplay.empty(), NUTAG_M_DISPLAY(s.contactDisplay.c_str())),
-                   SIPTAG_SUPPORTED_STR(s.sessionTimer ? "timer" : ""), NUTAG_ALLOW(kStackAllow),
-                   NUTAG_ENABLEMESSAGE(0), NTATAG_USE_NAPTR(s.dnsNaptrSrv),
-                   NTATAG_USE_SRV(s.dnsNaptrSrv), TAG_IF(s.tos != 0, TPTAG_TOS(s.tos)),
-                   TAG_IF(s.streamKeepAlive, TPTAG_KEEPALIVE(kStreamKeepAliveMs)),
-                   TAG_IF(s.tls, NUTAG_CERTIFICATE_DIR(certificateFolder_.c_str())),
-                   TAG_IF(s.tls, TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_OUT)), TAG_END());
+    nua_ = nua_create(
+        root_, SipStackCallbackAccess::Callback, this, NUTAG_URL(s.listenUrl.c_str()),
+        NUTAG_MEDIA_ENABLE(0), NUTAG_AUTOALERT(0), NUTAG_AUTOANSWER(0), NUTAG_AUTOACK(1),
+        SIPTAG_USER_AGENT_STR(s.userAgent.c_str()), NUTAG_OUTBOUND(kOutboundOff),
+        TAG_IF(!s.contactUser.empty(), NUTAG_M_USERNAME(s.contactUser.c_str())),
+        TAG_IF(!s.contactDisplay.empty(), NUTAG_M_DISPLAY(s.contactDisplay.c_str())),
+        SIPTAG_SUPPORTED_STR(s.sessionTimer ? "timer" : ""), SIPTAG_ALLOW_STR(kStackAllow),
+        NUTAG_APPL_METHOD("SUBSCRIBE"), NUTAG_ALLOW_EVENTS("presence"), NUTAG_ENABLEMESSAGE(0),
+        NTATAG_USE_NAPTR(s.dnsNaptrSrv), NTATAG_USE_SRV(s.dnsNaptrSrv),
+        TAG_IF(s.tos != 0, TPTAG_TOS(s.tos)),
+        TAG_IF(s.streamKeepAlive, TPTAG_KEEPALIVE(kStreamKeepAliveMs)),
+        TAG_IF(s.tls, NUTAG_CERTIFICATE_DIR(certificateFolder_.c_str())),
+        TAG_IF(s.tls, TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_OUT)), TAG_END());
     if (nua_ == nullptr) {
         *error = "cannot listen on " + s.listenUrl;
         Stop(0);
