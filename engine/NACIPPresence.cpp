@@ -94,22 +94,14 @@ void NACIP::notify(presence &record) {
 
 void NACIP::stopOutSubscription(presence &record) {
     const auto handle = subscriptionHandles_.find(record.subscriptionId);
-    if (record.subscriptionState == 2) {
-        TraceL(2, "Stop:%s", record.address);
-        if (handle != subscriptionHandles_.end()) {
-            nua_unsubscribe(handle->second, SIPTAG_EXPIRES_STR("0"), TAG_END());
-        }
-        record.subscriptionState = 0;
+    if (record.subscriptionState == 0 || handle == subscriptionHandles_.end()) {
         return;
     }
-    if (record.subscriptionState == 1) {
-        if (handle != subscriptionHandles_.end()) {
-            stack_.Destroy(handle->second);
-            subscriptionHandles_.erase(handle);
-        }
-        subscriptions_.removeOutSubscriptionRequest(record.subscriptionId);
-        TraceL(2, "Removed subscription request:%s", record.address);
-    }
+    TraceL(2, "Stop:%s", record.address);
+    // Expires 0 on the subscription's dialog; the stack ends one it has not
+    // established yet without a request. The handle goes when the stack stops.
+    nua_unsubscribe(handle->second, SIPTAG_EXPIRES_STR("0"), TAG_END());
+    record.subscriptionState = 0;
 }
 
 bool NACIP::IsSubscriptionHandle(const nua_handle_s *handle) const {

@@ -112,18 +112,8 @@ void subscriptions::checkToNotify() {
 
 void subscriptions::stopOutSubscriptions() {
     for (presence &p : records_) {
-        if (p.subscriptionState == 2) {
+        if (p.subscriptionState == 1 || p.subscriptionState == 2) {
             owner_->stopOutSubscription(p);
-        }
-    }
-}
-
-void subscriptions::removeOutSubscriptionRequest(int32_t subscriptionId) {
-    for (presence &p : records_) {
-        if (p.subscriptionId == subscriptionId && subscriptionId != 0) {
-            p.subscriptionId = 0;
-            p.subscriptionState = 0;
-            p.subscriptionDialogId = 0;
         }
     }
 }

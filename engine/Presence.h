@@ -49,7 +49,7 @@ class PresenceActions {
     virtual ~PresenceActions() = default;
     // Builds and sends one NOTIFY with our state to the record's watcher.
     virtual void notify(presence &record) = 0;
-    // Ends our subscription to the record's party.
+    // Ends our subscription to the record's party with an un-SUBSCRIBE.
     virtual void stopOutSubscription(presence &record) = 0;
 };
 
@@ -69,11 +69,10 @@ class subscriptions {
     // Sends the NOTIFY of the first record that has one due; at most one per
     // call, so NOTIFYs leave one per status poll.
     void checkToNotify();
-    // Ends every active subscription (state 2); sent ones (state 1) are left
-    // to the stack, which ends them when it stops.
+    // Ends every subscription that was sent (state 1) or is active (state 2):
+    // the answers to our SUBSCRIBEs do not reach the records, so a sent one
+    // may well be active at the far end.
     void stopOutSubscriptions();
-    // Forgets a subscription by its id.
-    void removeOutSubscriptionRequest(int32_t subscriptionId);
 
   private:
     PresenceActions *owner_;

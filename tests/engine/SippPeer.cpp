@@ -111,6 +111,12 @@ int SippMessage::HeaderCount(const std::string &name) const {
 SippPeer::SippPeer(const std::string &scenario, const std::string &target,
                    std::map<std::string, std::string> keys, int calls) {
     port_ = testsupport::FreeLoopbackPort(testsupport::PortKind::Udp);
+    // [service]: the user in the scenario's request URIs.
+    std::string service = "orvi";
+    if (auto s = keys.find("service"); s != keys.end()) {
+        service = s->second;
+        keys.erase(s);
+    }
     args_ = {"-sf",
              ScenarioPath(scenario),
              "-i",
@@ -120,7 +126,7 @@ SippPeer::SippPeer(const std::string &scenario, const std::string &target,
              "-m",
              std::to_string(calls),
              "-s",
-             "orvi",
+             service,
              "-trace_msg",
              "-message_file",
              dir_.File("messages.log"),

@@ -30,6 +30,8 @@ class SippPeer {
   public:
     // scenario: the file name in tests/engine/sipp. target: "host:port" for
     // a scenario that sends first (SIPp as client), empty for one that waits.
+    // keys: values for the scenario's [key] fields; "service" sets [service]
+    // ("orvi" by default).
     SippPeer(const std::string &scenario, const std::string &target,
              std::map<std::string, std::string> keys = {}, int calls = 1);
 
