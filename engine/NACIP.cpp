@@ -99,6 +99,7 @@ NACIP::~NACIP() {
     if (running_) {
         StopStack();
     }
+    pendingInvite_.reset(); // a saved event goes before the stack it came from
 }
 
 void NACIP::setOption(LibOption option, int value) {

@@ -196,6 +196,28 @@ TEST_F(CallsIn, SecondCallerHearsBusyWhileRingingAndWhileUp) {
     ExpectQuiet(milliseconds(200)); // the release of a call we ended is not reported
 }
 
+TEST_F(CallsIn, RingingCallIsDeclinedOrHungUpWith603) {
+    for (const bool decline : {true, false}) {
+        SCOPED_TRACE(decline ? "CallDecline" : "CallOff");
+        auto sipp = Caller("caller_is_declined.xml");
+        ASSERT_EQ(Numbers(PollUntil(SipCallInvite)), std::vector<int>{SipCallInvite})
+            << sipp->Log();
+        const auto start = std::chrono::steady_clock::now();
+        if (decline) {
+            endpoint_->CallDecline();
+        } else {
+            endpoint_->CallOff(); // nothing to wait for after a refusal
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(200));
+        EXPECT_FALSE(endpoint_->InCall());
+        EXPECT_EQ(PollWhileRunning(*sipp), 0) << sipp->Log();
+        EXPECT_EQ(endpoint_->TakeCall(nullptr), -1);
+        PollEvents(
+            *endpoint_, [](const PolledEvent &) { return false; }, milliseconds(100));
+    }
+    EXPECT_NE(Trace().find("Taking call, error2= 0"), std::string::npos);
+}
+
 TEST_F(CallsIn, CallerCancelsWhileRinging) {
     auto sipp = Caller("caller_cancels.xml");
     ASSERT_EQ(Numbers(PollUntil(SipCallInvite)), std::vector<int>{SipCallInvite}) << sipp->Log();
@@ -207,12 +229,18 @@ TEST_F(CallsIn, CallerCancelsWhileRinging) {
 }
 
 TEST_F(CallsIn, OfferWithoutUsableAudioRingsThenGets488) {
-    for (const char *scenario : {"caller_offers_without_sdp.xml", "caller_offers_video_only.xml"}) {
-        SCOPED_TRACE(scenario);
-        auto sipp = Caller(scenario);
+    struct Case {
+        const char *scenario;
+        const char *party; // what the From header names
+    };
+    for (const Case &c : {Case{"caller_offers_without_sdp.xml", "studiob"},
+                          Case{"caller_offers_video_only.xml", "Unknown"}}) {
+        SCOPED_TRACE(c.scenario);
+        auto sipp = Caller(c.scenario);
         const auto events = PollUntil(SipCallRequestFailure);
         ASSERT_EQ(Numbers(events), std::vector<int>{SipCallRequestFailure}) << sipp->Log();
         EXPECT_EQ(events[0].status, 400);
+        EXPECT_EQ(endpoint_->RemoteParty(), c.party);
         EXPECT_EQ(sipp->Wait(seconds(5)), 0) << sipp->Log();
         EXPECT_FALSE(endpoint_->InCall());
         EXPECT_EQ(endpoint_->DialogId(), -1);

@@ -157,6 +157,28 @@ TEST_F(CallsOut, AnsweredCallThenHangUpThroughAChallengedBye) {
     EXPECT_EQ(studio_->Wait(seconds(5)), 0) << studio_->Log();
 }
 
+TEST_F(CallsOut, ChallengedInviteGoesAgainWithCredentials) {
+    StartStudio("studio_challenges_invite.xml");
+    ASSERT_EQ(endpoint_->Connect(), 0);
+    const auto events = PollUntil(SipCallAnswered);
+    ASSERT_EQ(Numbers(events),
+              (std::vector<int>{SipCallRequestFailure, SipCallRinging, SipCallAnswered}))
+        << studio_->Log();
+    EXPECT_EQ(events[0].status, 407);
+    const auto invites = Requests("INVITE");
+    ASSERT_EQ(invites.size(), 2u);
+    EXPECT_EQ(invites[0].second.Header("Proxy-Authorization"), "");
+    const std::string credentials = invites[1].second.Header("Proxy-Authorization");
+    EXPECT_NE(credentials.find("username=\"alice\""), std::string::npos) << credentials;
+    EXPECT_NE(credentials.find("nonce=\"7a6b5c4d3e\""), std::string::npos) << credentials;
+    EXPECT_EQ(invites[1].second.body, invites[0].second.body);
+    EXPECT_TRUE(endpoint_->InCall());
+    endpoint_->CallOff();
+    ASSERT_EQ(Requests("BYE").size(), 1u);
+    endpoint_->ConnectOff();
+    EXPECT_EQ(studio_->Wait(seconds(5)), 0) << studio_->Log();
+}
+
 TEST_F(CallsOut, SessionTimerOptionAsksForTimerAndExpiry) {
     StartStudio("studio_answers.xml", {}, 90);
     ASSERT_EQ(endpoint_->Connect(), 0);
