@@ -129,15 +129,18 @@ TEST(PresencePeer, SubscribesOnceAfterRegisteringAndTakesTheNotifies) {
 
 TEST(PresencePeer, EveryOwnStateIsWellFormedXml) {
     testsupport::TempDir dir;
+    std::vector<std::string> files = {"--noout"};
+    int n = 0;
     for (const char *entity : {"sip:alice@studio.example", "sip:a&b<c>@studio.example"}) {
         for (int status = 0; status <= 10; ++status) {
-            SCOPED_TRACE(std::string(entity) + " " + std::to_string(status));
-            const std::string file = dir.File("state.xml");
-            testsupport::WriteFile(file, PresenceDocument(entity, status));
-            std::string out;
-            EXPECT_EQ(testsupport::RunProgram("xmllint", {"--noout", file}, &out), 0) << out;
+            files.push_back(dir.File("state" + std::to_string(++n) + ".xml"));
+            testsupport::WriteFile(files.back(), PresenceDocument(entity, status));
         }
     }
+    // One run for all; xmllint names each file it finds fault with.
+    std::string out;
+    EXPECT_EQ(testsupport::RunProgram("xmllint", files, &out), 0) << out;
+    EXPECT_EQ(out, "");
 }
 
 } // namespace
