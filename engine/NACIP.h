@@ -106,15 +106,15 @@ class NACIP : private PresenceActions {
     int TakeCall(const char **address);
     // Sends the 200 of the ringing call: 0, or -1 when none rings.
     int SendCallAnswer200Ok();
-    // Answers the ringing call with 603.
-    void CallDecline();
+    // Answers the ringing call with 603: 0, or -1 when none rings.
+    int CallDecline();
     // Hangs up: BYE for a call that is up, CANCEL for our unanswered INVITE,
     // 603 for a ringing one; waits at most 40 x 50 ms for the BYE's or
     // CANCEL's answer.
     void CallOff();
 
     const char *FarAddress() const { return farAddress_; }
-    int FarRtpPort() const { return farRtpPort_; }
+    int FarPort() const { return farRtpPort_; }
     bool InCall() const { return inCall_; }
     int CallId() const { return callId_; }
     int DialogId() const { return dialogId_; }

@@ -52,8 +52,10 @@ std::string SdpBody(const sip_t *sip) {
 struct FarAudio {
     bool usable = false;
     SdpSessionDescription sdp;
-    const SdpMediaDescription *audio = nullptr;
+    size_t audioIndex = 0; // in sdp.media, when usable
     std::string address;
+
+    int Port() const { return sdp.media[audioIndex].port; }
 };
 
 FarAudio ReadFarAudio(const sip_t *sip) {
@@ -66,11 +68,12 @@ FarAudio ReadFarAudio(const sip_t *sip) {
         }
         return far;
     }
-    far.audio = far.sdp.FirstMedia("audio");
-    if (far.audio == nullptr) {
+    const SdpMediaDescription *audio = far.sdp.FirstMedia("audio");
+    if (audio == nullptr) {
         return far;
     }
-    far.address = far.sdp.ConnectionFor(*far.audio);
+    far.audioIndex = size_t(audio - far.sdp.media.data());
+    far.address = far.sdp.ConnectionFor(*audio);
     far.usable = !far.address.empty();
     return far;
 }
@@ -190,7 +193,7 @@ int NACIP::OnIncomingInvite(std::unique_ptr<SipStackEvent> &e) {
         return SipCallRequestFailure;
     }
     SetFarAddress(far.address);
-    farRtpPort_ = far.audio->port;
+    farRtpPort_ = far.Port();
 
     ForgetCall();
     callHandle_ = h;
@@ -214,7 +217,7 @@ int NACIP::OnReinvite(const SipStackEvent &e) {
     const FarAudio far = ReadFarAudio(e.Sip());
     if (far.usable) {
         SetFarAddress(far.address);
-        farRtpPort_ = far.audio->port;
+        farRtpPort_ = far.Port();
     }
     const bool timer = sessionTimerS_ != 0;
     nua_respond(e.handle, SIP_200_OK, NUTAG_WITH_SAVED(e.Saved()),
@@ -245,11 +248,11 @@ int NACIP::OnAnswered(const SipStackEvent &e) {
     if (const SdpMediaDescription *video = far.sdp.FirstMedia("video")) {
         config_->farvideoport = video->port;
     }
-    const std::string port = std::to_string(far.audio->port);
+    const std::string port = std::to_string(far.Port());
     TraceL(2, "SDP address: %s,port: %s", far.address.c_str(), port.c_str());
     ReadRemoteAnswer(far.sdp);
     SetFarAddress(far.address == "0.0.0.0" ? calledHost_ : far.address);
-    farRtpPort_ = far.audio->port;
+    farRtpPort_ = far.Port();
     return SipCallAnswered;
 }
 
@@ -375,17 +378,19 @@ int NACIP::TakeCall(const char **address) {
     return result != 0 ? -1 : farRtpPort_;
 }
 
-void NACIP::CallDecline() {
+int NACIP::CallDecline() {
     TraceL(2, "Taking call, tid= %d", transactionId_);
     int result = -1;
     if (running_ && pendingInvite_ != nullptr && callHandle_ != nullptr) {
         nua_respond(callHandle_, SIP_603_DECLINE, NUTAG_WITH_SAVED(pendingInvite_->Saved()),
                     TAG_END());
         pendingInvite_.reset();
+        callEnding_ = true;
         result = 0;
     }
     TraceL(2, "Taking call, error2= %d", result);
     inCall_ = false;
+    return result;
 }
 
 void NACIP::CallOff() {

@@ -130,7 +130,7 @@ TEST_F(BaresipCalls, OurOfferOfEachCodecIsAnsweredAndHungUp) {
         const auto events = PollUntil(SipCallAnswered);
         ASSERT_TRUE(Has(events, SipCallAnswered)) << baresip_.Log();
         EXPECT_STREQ(endpoint_->FarAddress(), "127.0.0.1");
-        EXPECT_GT(endpoint_->FarRtpPort(), 0);
+        EXPECT_GT(endpoint_->FarPort(), 0);
         ASSERT_TRUE(baresip_.WaitForEvent("CALL_ESTABLISHED", seconds(2)));
         EXPECT_EQ(Count(baresip_.Log(), "Set audio encoder: " + std::string(c.baresipRuns)),
                   runs + 1)

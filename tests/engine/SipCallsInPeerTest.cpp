@@ -115,7 +115,7 @@ TEST_F(CallsIn, AnsweredCallFollowsReinvitesUntilTheCallerHangsUp) {
     // The second re-INVITE (a session refresh without SDP) keeps the address
     // the first one moved the audio to.
     EXPECT_STREQ(endpoint_->FarAddress(), "127.0.0.3");
-    EXPECT_EQ(endpoint_->FarRtpPort(), 40002);
+    EXPECT_EQ(endpoint_->FarPort(), 40002);
     EXPECT_FALSE(endpoint_->InCall());
     ASSERT_EQ(sipp->Wait(seconds(5)), 0) << sipp->Log();
 
@@ -155,7 +155,7 @@ TEST_F(CallsIn, ReinviteIsRefusedWhenTheOptionIsOff) {
     EXPECT_EQ(Numbers(events), (std::vector<int>{SipCallAck, SipCallMessageNew, SipCallMessageNew,
                                                  SipCallClosed, SipCallReleased}));
     EXPECT_STREQ(endpoint_->FarAddress(), "127.0.0.2");
-    EXPECT_EQ(endpoint_->FarRtpPort(), 40000);
+    EXPECT_EQ(endpoint_->FarPort(), 40000);
     ASSERT_EQ(sipp->Wait(seconds(5)), 0) << sipp->Log();
     int refusals = 0;
     for (const SippMessage &m : sipp->Messages()) {
@@ -204,7 +204,7 @@ TEST_F(CallsIn, RingingCallIsDeclinedOrHungUpWith603) {
             << sipp->Log();
         const auto start = std::chrono::steady_clock::now();
         if (decline) {
-            endpoint_->CallDecline();
+            EXPECT_EQ(endpoint_->CallDecline(), 0);
         } else {
             endpoint_->CallOff(); // nothing to wait for after a refusal
         }

@@ -119,7 +119,7 @@ TEST_F(CallsOut, AnsweredCallThenHangUpThroughAChallengedBye) {
     EXPECT_EQ(events[0].status, 180);
     EXPECT_EQ(events[1].status, 200);
     EXPECT_STREQ(endpoint_->FarAddress(), "127.0.0.5");
-    EXPECT_EQ(endpoint_->FarRtpPort(), 41000);
+    EXPECT_EQ(endpoint_->FarPort(), 41000);
     EXPECT_EQ(record_->farvideoport, 41002);
     EXPECT_EQ(record_->reqcodec, 9); // the answer's G.722 is what we receive
 

@@ -32,7 +32,7 @@ TEST_F(CallControl, NothingToAnswerOrEndWithoutACall) {
     // The stack is not running yet.
     EXPECT_EQ(endpoint.Invite(), -1);
     EXPECT_EQ(endpoint.TakeCall(&address), -1);
-    endpoint.CallDecline();
+    EXPECT_EQ(endpoint.CallDecline(), -1);
     endpoint.CallOff();
     EXPECT_FALSE(endpoint.InCall());
 
