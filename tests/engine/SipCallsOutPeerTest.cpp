@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -98,6 +99,19 @@ class CallsOut : public ::testing::Test {
         return out;
     }
 
+    // The requests once the studio has received `count` of them (the stack
+    // sends ACKs and the like on its own thread), or after 2 s.
+    std::vector<std::pair<size_t, SippMessage>> AwaitRequests(const std::string &method,
+                                                              size_t count) const {
+        const auto deadline = Clock::now() + seconds(2);
+        auto found = Requests(method);
+        while (found.size() < count && Clock::now() < deadline) {
+            std::this_thread::sleep_for(milliseconds(10));
+            found = Requests(method);
+        }
+        return found;
+    }
+
     std::string Trace() const { return testsupport::ReadFile(dir_.File("libtrace.txt")); }
 
     testsupport::TempDir dir_;
@@ -136,7 +150,7 @@ TEST_F(CallsOut, AnsweredCallThenHangUpThroughAChallengedBye) {
     EXPECT_NE(invite.Header("From").find("sip:alice@127.0.0.1"), std::string::npos);
     EXPECT_NE(invite.startLine.find("sip:studio@127.0.0.1:" + std::to_string(studio_->Port())),
               std::string::npos);
-    const auto acks = Requests("ACK");
+    const auto acks = AwaitRequests("ACK", 1);
     ASSERT_EQ(acks.size(), 1u);
     EXPECT_TRUE(acks[0].second.body.empty());
 
