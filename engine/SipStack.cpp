@@ -28,8 +28,10 @@ namespace {
 
 // The stack accepts these methods and answers others with 405. REFER,
 // which it would take by itself, is left out (we transfer no calls), and so
-// are MESSAGE and PRACK. SUBSCRIBE stays: the endpoint refuses every event
-// package with 489 and reports the request.
+// are MESSAGE and PRACK. SUBSCRIBE stays: the stack refuses unknown event
+// packages with 489 by itself; a "presence" SUBSCRIBE reaches the endpoint
+// (application method, allowed event), which refuses it with 489 too and
+// reports it. The price is "Allow-Events: presence" in our answers.
 constexpr const char *kStackAllow =
     "INVITE, ACK, BYE, CANCEL, OPTIONS, INFO, UPDATE, NOTIFY, SUBSCRIBE";
 
