@@ -33,16 +33,16 @@ constexpr int kStackShutdownWaitMs = 500;
 
 std::string Text(const char *p) { return p != nullptr ? p : ""; }
 
-// True when the stack would take the texts as a From header and a URI.
-bool Parses(const std::string &from, const std::string &uri) {
+} // namespace
+
+bool NACIP::ParsesAsAddress(const std::string &from, const std::string &uri) {
     su_home_t home[1] = {SU_HOME_INIT(home)};
-    const bool ok =
-        sip_from_make(home, from.c_str()) != nullptr && url_make(home, uri.c_str()) != nullptr;
+    const bool ok = sip_from_make(home, from.c_str()) != nullptr &&
+                    url_make(home, uri.c_str()) != nullptr &&
+                    sip_to_make(home, uri.c_str()) != nullptr;
     su_home_deinit(home);
     return ok;
 }
-
-} // namespace
 
 bool NACIP::isipv4addr(const char *text) { return IsSipIPv4Literal(text); }
 
@@ -99,6 +99,7 @@ NACIP::~NACIP() {
     if (running_) {
         StopStack();
     }
+    pendingInvite_.reset(); // a saved event goes before the stack it came from
 }
 
 void NACIP::setOption(LibOption option, int value) {
@@ -236,6 +237,10 @@ int NACIP::Init() {
     dialogId_ = -1;
     transactionId_ = -1;
     inCall_ = false;
+    answered_ = false;
+    callUp_ = false;
+    farRtpPort_ = 0;
+    farAddress_[0] = '\0';
     sdp_.ResetCall();
     running_ = true;
     return 0;
@@ -272,7 +277,7 @@ int NACIP::intRegister() {
     for (SipIdentity &id : identities_) {
         const std::string registrar = WithTransport(id.registrar);
         nua_handle_t *h = nullptr;
-        if (!id.user.empty() && !id.host.empty() && Parses(id.from, registrar)) {
+        if (!id.user.empty() && !id.host.empty() && ParsesAsAddress(id.from, registrar)) {
             h = nua_handle(stack_.Nua(), nullptr, SIPTAG_FROM_STR(id.from.c_str()),
                            SIPTAG_TO_STR(id.from.c_str()), TAG_END());
         }
@@ -355,12 +360,16 @@ int NACIP::reInit() {
     return 0;
 }
 
-void NACIP::SendOutSubscriptionRequests() {
-    // The presence subscriptions of the watched stations go out here once
-    // they are kept; until then a registration subscribes to nothing.
-}
-
 void NACIP::StopStack() {
+    // Saved events and handles belong to the stack: let go of them first.
+    pendingInvite_.reset();
+    callHandle_ = nullptr;
+    challenged_.clear();
+    subscriptionHandles_.clear();
+    for (int i = 0; i < subscriptions_.count(); ++i) {
+        subscriptions_.at(i).subscriptionState = 0;
+        subscriptions_.at(i).subscriptionId = 0;
+    }
     stack_.Stop(kStackShutdownWaitMs);
     for (SipIdentity &id : identities_) {
         id.handle = nullptr;

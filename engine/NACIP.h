@@ -1,21 +1,24 @@
 // The engine's SIP user agent for N/ACIP calls (protocols 34 and 39): our
 // identities and their registrations at digest-protected registrars, the
-// User-Agent and stack options, the public address found by a STUN check, the
-// one-event status poll, and our SDP offers and answers.
+// User-Agent and stack options, the public address found by a STUN check,
+// calls out and in with their SDP offers and answers, the one-event status
+// poll, and the presence subscriptions to the watched stations.
 //
 // Threads: every call comes from the GUI thread (the engine core, driven by
 // the controller's 100 ms connection timer). The SIP stack (SipStack) runs
 // its own network thread between Init and ConnectOff; its events reach us
-// only through the status poll and the bounded waits of ConnectOff, all on
-// the GUI thread. Stack calls are messages to that thread, so no lock is
-// taken here.
+// only through the status poll and the bounded waits of CallOff and
+// ConnectOff, all on the GUI thread. Stack calls are messages to that
+// thread, so no lock is taken here.
 #pragma once
 
 #include "engine/EngineOptions.h"
+#include "engine/Presence.h"
 #include "engine/SdpNegotiation.h"
 #include "engine/SipStack.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,12 +48,17 @@ struct SipIdentity {
     bool challengeAnswered = false; // credentials were sent for the current request
 };
 
-class NACIP {
+class NACIP : private PresenceActions {
   public:
     // The event text handed out by GetStatus holds at most 255 characters.
     static constexpr int kEventTextBytes = 256;
     // Register and unregister ask for this lifetime [s].
     static constexpr int kRegisterExpiresS = 1800;
+    // The far party's name and the far RTP address are texts of at most 255
+    // characters (what the controller's fields hold).
+    static constexpr int kPartyTextBytes = 256;
+    // Our SUBSCRIBEs ask for this lifetime [s]; the stack refreshes them.
+    static constexpr int kSubscriptionExpiresS = 300;
 
     explicit NACIP(initlive *config);
     ~NACIP();
@@ -80,9 +88,52 @@ class NACIP {
     int GetStatus(const char **remoteParty, char *eventText);
     // Handles at most one event of the stack; its number, or -1.
     int TestEvent();
-    // Ends registrations and the stack: unregisters every identity, waits at
-    // most 60 x 50 ms for the answers, then stops the stack. 0.
+    // Ends everything: our active subscriptions, the call (BYE, CANCEL or a
+    // decline), then the registrations (after the BYE's answer when one went
+    // out); waits at most 60 x 50 ms for the answers, then stops the stack. 0.
     int ConnectOff();
+
+    // Calls (see NACIPCalls.cpp).
+    // Starts the stack; then calls when identity 0 has sent its REGISTER or
+    // has no user, otherwise registers (the controller calls after the
+    // registration event). 0, or -1.
+    int Connect();
+    // Sends the INVITE with our offer to the called URI: 0, or -1.
+    int Invite();
+    // Answers the ringing call with 200 and our answer; *address receives the
+    // far RTP address (valid while the endpoint lives). The far RTP port, or
+    // -1 when no call rings.
+    int TakeCall(const char **address);
+    // Sends the 200 of the ringing call: 0, or -1 when none rings.
+    int SendCallAnswer200Ok();
+    // Answers the ringing call with 603: 0, or -1 when none rings.
+    int CallDecline();
+    // Hangs up: BYE for a call that is up, CANCEL for our unanswered INVITE,
+    // 603 for a ringing one; waits at most 40 x 50 ms for the BYE's or
+    // CANCEL's answer.
+    void CallOff();
+
+    const char *FarAddress() const { return farAddress_; }
+    int FarPort() const { return farRtpPort_; }
+    bool InCall() const { return inCall_; }
+    int CallId() const { return callId_; }
+    int DialogId() const { return dialogId_; }
+    int TransactionId() const { return transactionId_; }
+    const std::string &RemoteParty() const { return remoteParty_; }
+    // The last SDP we sent (offer or answer).
+    const std::string &LastSdp() const { return sdpText_; }
+
+    // Presence (see NACIPPresence.cpp).
+    // Replaces the watched addresses by a copy of the null-terminated list
+    // and rebuilds their records.
+    void SetSubscriptionNames(const char *const *names);
+    // Hands out the records; their count.
+    int getPresence(presence **records);
+    // Our own state; a NOTIFY becomes due for every record.
+    void setPresence(PresenceStatus status);
+    PresenceStatus OwnPresence() const { return ownPresence_; }
+    // Our state as the body of a NOTIFY from `fromUri`.
+    static std::string add_presence_body(const std::string &fromUri, PresenceStatus status);
 
     static bool isipv4addr(const char *text);
 
@@ -123,7 +174,11 @@ class NACIP {
 
   private:
     enum class Transport { Udp, Tcp, Tls, Dtls };
+    // What ending a call sent.
+    enum class Termination { None, Cancel, Bye, Decline };
 
+    // True when the stack takes the texts as From, and as request URI and To.
+    static bool ParsesAsAddress(const std::string &from, const std::string &uri);
     void BuildIdentityTexts();
     SipStackSettings StackSettings() const;
     std::string WithTransport(const std::string &uri) const;
@@ -132,8 +187,31 @@ class NACIP {
     // and the challenge is not stale. True when it did.
     bool AnswerChallenge(const SipStackEvent &event);
     SipIdentity *IdentityOf(const nua_handle_s *handle);
-    void SendOutSubscriptionRequests();
+    // Un-REGISTERs every identity that holds a registration; true when one
+    // went out.
+    bool UnregisterAll();
     void StopStack();
+
+    // Call events; each returns the number to report (SipEventNone: none).
+    int OnIncomingInvite(std::unique_ptr<SipStackEvent> &event);
+    int OnReinvite(const SipStackEvent &event);
+    int OnAnswered(const SipStackEvent &event);
+    int OnCallEvent(const SipStackEvent &event);
+    // What every event taken from the stack leaves behind: handles of
+    // requests we do not keep, and the call's handle once it is released,
+    // are destroyed.
+    void AfterEvent(const SipStackEvent &event);
+    Termination TerminateCall();
+    bool IsCurrentDialog(const nua_handle_s *handle) const;
+    void ForgetCall();
+    void SetFarAddress(const std::string &address);
+    int NextId() { return ++lastId_; }
+
+    // Presence.
+    void SendOutSubscriptionRequests();
+    void notify(presence &record) override;
+    void stopOutSubscription(presence &record) override;
+    bool IsSubscriptionHandle(const nua_handle_s *handle) const;
 
     initlive *config_;
     std::vector<SipIdentity> identities_;
@@ -168,12 +246,32 @@ class NACIP {
     bool acceptReinvite_ = true;
     bool clearMode_ = false;
 
-    // Call state.
-    int callId_ = -1;
-    int dialogId_ = -1;
-    int transactionId_ = -1;
-    bool inCall_ = false;
+    // Call state. The ids are our own numbers for the stack's objects; the
+    // handle is the call's dialog on the stack.
+    int callId_ = -1;        // our INVITE's call
+    int dialogId_ = -1;      // the current dialog
+    int transactionId_ = -1; // the incoming INVITE
+    bool inCall_ = false;    // an INVITE is out, a call rings or is up
+    int lastId_ = 0;
+    nua_handle_s *callHandle_ = nullptr;
+    std::unique_ptr<SipStackEvent> pendingInvite_; // the INVITE we still answer
+    bool answered_ = false;                        // our INVITE got its first 2xx
+    bool callUp_ = false;                          // a 2xx was sent or received
+    bool callEnding_ = false; // BYE, CANCEL or a refusal went out, or a final failure came in
     std::string remoteParty_;
+    char farAddress_[kPartyTextBytes] = "";
+    int farRtpPort_ = 0;
+    std::string sdpText_;
+    // Requests whose challenge we answered, so a second one is not answered
+    // again (the credentials were refused).
+    std::vector<const nua_handle_s *> challenged_;
+
+    // Presence.
+    std::vector<std::string> names_;
+    std::vector<const char *> namePointers_;
+    subscriptions subscriptions_{this};
+    std::map<int, nua_handle_s *> subscriptionHandles_; // by subscription id
+    PresenceStatus ownPresence_ = PresenceOffline;
 
     // The last event of the poll.
     int lastStatus_ = -1;

@@ -8,6 +8,7 @@
 #include <sofia-sip/msg_header.h>
 #include <sofia-sip/nua.h>
 #include <sofia-sip/sip_header.h>
+#include <sofia-sip/sip_status.h>
 #include <sofia-sip/su_string.h>
 
 #include <algorithm>
@@ -59,6 +60,7 @@ int NACIP::TestEvent() {
         return -1;
     }
     stack_.Poll();
+    subscriptions_.checkToNotify();
     std::unique_ptr<SipStackEvent> e = stack_.Pop();
     if (e == nullptr) {
         return -1;
@@ -66,15 +68,47 @@ int NACIP::TestEvent() {
     lastEventText_ = e->phrase.substr(0, kEventTextBytes - 1);
     lastStatus_ = e->status;
     TraceL(2, "event:%d", e->type);
+    if (e->status >= 200 && e->status < 300) {
+        challenged_.erase(std::remove(challenged_.begin(), challenged_.end(), e->handle),
+                          challenged_.end());
+    }
+    int reported = e->type;
     switch (e->type) {
     case SipRegistrationSuccess:
     case SipRegistrationFailure:
         HandleRegistrationEvent(*e);
         break;
+    case SipCallInvite:
+        reported = OnIncomingInvite(e);
+        break;
+    case SipCallReinvite:
+        reported = OnReinvite(*e);
+        break;
+    case SipCallAnswered:
+        reported = OnAnswered(*e);
+        break;
+    case SipCallMessageNew:
+        TraceL(2, "Received call message, sent reply:%d", e->stackStatus);
+        break;
+    case SipMessageNew:
+        TraceL(2, "Received message, sent reply:%d", e->stackStatus);
+        break;
+    case SipInSubscriptionNew:
+        // We offer no event package to watchers.
+        nua_respond(e->handle, SIP_489_BAD_EVENT, NUTAG_WITH_SAVED(e->Saved()), TAG_END());
+        break;
+    case SipSubscriptionRequestFailure:
+    case SipCallMessageRequestFailure:
+        AnswerChallenge(*e); // our SUBSCRIBE or BYE goes again with credentials
+        break;
     default:
-        break; // reported as it is
+        reported = OnCallEvent(*e);
+        break;
     }
-    return e->type;
+    if (e != nullptr) {
+        AfterEvent(*e);
+    }
+    return reported;
 }
 
 void NACIP::HandleRegistrationEvent(const SipStackEvent &e) {
@@ -111,10 +145,21 @@ void NACIP::HandleRegistrationEvent(const SipStackEvent &e) {
 }
 
 bool NACIP::AnswerChallenge(const SipStackEvent &e) {
-    SipIdentity *id = IdentityOf(e.handle);
     const sip_t *sip = e.Sip();
-    if (id == nullptr || sip == nullptr || e.status < 0 || !IsChallenge(e.stackStatus)) {
+    if (e.handle == nullptr || sip == nullptr || e.status < 0 || !IsChallenge(e.stackStatus)) {
         return false;
+    }
+    SipIdentity *id = IdentityOf(e.handle);
+    const bool registration = id != nullptr;
+    if (!registration) {
+        // Calls and subscriptions go out with identity 0's credentials.
+        if (e.handle != callHandle_ && !IsSubscriptionHandle(e.handle)) {
+            return false;
+        }
+        id = &identities_[0];
+        if (id->user.empty()) {
+            return false;
+        }
     }
     const msg_auth_t *challenge =
         e.stackStatus == 401 ? sip->sip_www_authenticate : sip->sip_proxy_authenticate;
@@ -123,8 +168,11 @@ bool NACIP::AnswerChallenge(const SipStackEvent &e) {
     }
     const char *stale = msg_params_find(challenge->au_params, "stale=");
     const bool isStale = stale != nullptr && su_casematch(stale, "true");
-    if (id->challengeAnswered && !isStale) {
-        return false; // the registrar refused our credentials: left to the user
+    const bool answered = registration ? id->challengeAnswered
+                                       : std::find(challenged_.begin(), challenged_.end(),
+                                                   e.handle) != challenged_.end();
+    if (answered && !isStale) {
+        return false; // the far end refused our credentials: left to the user
     }
     const char *realm = msg_params_find(challenge->au_params, "realm=");
     std::string quotedRealm = realm != nullptr ? realm : "\"\"";
@@ -134,21 +182,19 @@ bool NACIP::AnswerChallenge(const SipStackEvent &e) {
     // "<scheme>:<realm>:<user>:<password>"; held only for this call.
     std::string credentials =
         std::string(challenge->au_scheme) + ":" + quotedRealm + ":" + id->user + ":" + id->password;
-    nua_authenticate(id->handle, NUTAG_AUTH(credentials.c_str()), TAG_END());
+    nua_authenticate(e.handle, NUTAG_AUTH(credentials.c_str()), TAG_END());
     std::fill(credentials.begin(), credentials.end(), '\0');
-    id->challengeAnswered = true;
+    if (registration) {
+        id->challengeAnswered = true;
+    } else if (!answered) {
+        challenged_.push_back(e.handle);
+    }
     return true;
 }
 
-int NACIP::ConnectOff() {
-    TraceL(1, "Begin of Connect Off");
-    if (!running_) {
-        return 0;
-    }
-    // No presence subscriptions or call are kept yet, so only the
-    // registrations remain to be ended. A refused registration holds nothing
-    // at the registrar, and the stack sends nothing for it.
-    TraceL(1, "cid=%d,did=%d", callId_, dialogId_);
+bool NACIP::UnregisterAll() {
+    // A refused registration holds nothing at the registrar, and the stack
+    // sends nothing for it.
     bool pending = false;
     for (SipIdentity &id : identities_) {
         if (id.handle == nullptr || id.registration == SipRegistration::None ||
@@ -163,30 +209,60 @@ int NACIP::ConnectOff() {
     }
     registrationState_ = 0;
     TraceL(1, "Unregister");
+    return pending;
+}
+
+int NACIP::ConnectOff() {
+    TraceL(1, "Begin of Connect Off");
+    if (!running_) {
+        return 0;
+    }
+    subscriptions_.stopOutSubscriptions();
+    TraceL(1, "cid=%d,did=%d", callId_, dialogId_);
+    const nua_handle_s *call = callHandle_;
+    const Termination ended = TerminateCall();
+    // A BYE (or CANCEL) goes out while the registrations still hold, which
+    // proxies may need to route it; they are withdrawn after its answer.
+    bool byePending = ended == Termination::Bye || ended == Termination::Cancel;
+    bool unregisterPending = byePending ? false : UnregisterAll();
     dialogId_ = -1;
 
-    for (int poll = 0; poll < kDisconnectPolls && pending; ++poll) {
+    for (int poll = 0; poll < kDisconnectPolls && (byePending || unregisterPending); ++poll) {
         if (!stack_.WaitForEvent(kDisconnectPollMs)) {
             TraceL(2, "No event");
             continue;
         }
         std::unique_ptr<SipStackEvent> e = stack_.Pop();
         SipIdentity *id = IdentityOf(e->handle);
-        if (e->nuaEvent != nua_r_unregister || id == nullptr) {
+        const bool byeAnswer = call != nullptr && e->handle == call &&
+                               (e->nuaEvent == nua_r_bye || e->nuaEvent == nua_r_cancel ||
+                                (e->nuaEvent == nua_r_invite && e->stackStatus >= 300));
+        if (e->nuaEvent == nua_r_unregister && id != nullptr) {
+            if (e->type == SipRegistrationFailure && AnswerChallenge(*e)) {
+                continue; // the un-REGISTER goes again with credentials
+            }
+            // Any final answer ends the wait for this identity: withdrawn, or
+            // refused for good.
+            id->registration = SipRegistration::None;
+            TraceL(2, "EXOSIP_REGISTRATION_TERMINATED");
+            unregisterPending = false;
+            for (const SipIdentity &other : identities_) {
+                unregisterPending =
+                    unregisterPending || other.registration == SipRegistration::Pending;
+            }
+        } else if (byePending && byeAnswer && e->stackStatus >= 200) {
+            if (IsChallenge(e->stackStatus) && AnswerChallenge(*e)) {
+                AfterEvent(*e);
+                continue; // the BYE goes again with credentials
+            }
+            // Answered, refused or timed out: the call is over either way.
+            TraceL(2, "EXOSIP_BYE_ANSWERED");
+            byePending = false;
+            unregisterPending = UnregisterAll();
+        } else {
             TraceL(2, "event:%d", e->type);
-            continue;
         }
-        if (e->type == SipRegistrationFailure && AnswerChallenge(*e)) {
-            continue; // the un-REGISTER goes again with credentials
-        }
-        // Any final answer ends the wait for this identity: withdrawn, or
-        // refused for good.
-        id->registration = SipRegistration::None;
-        TraceL(2, "EXOSIP_REGISTRATION_TERMINATED");
-        pending = false;
-        for (const SipIdentity &other : identities_) {
-            pending = pending || other.registration == SipRegistration::Pending;
-        }
+        AfterEvent(*e);
     }
     TraceL(1, "End of Connect Off");
     StopStack();

@@ -14,6 +14,7 @@
 #include <sofia-sip/su_tag.h>
 #include <sofia-sip/tport_tag.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -25,9 +26,14 @@
 
 namespace {
 
-// The stack accepts these methods; REFER, which it would take by itself, is
-// left out (we transfer no calls), and so is MESSAGE.
-constexpr const char *kStackAllow = "INVITE, ACK, BYE, CANCEL, OPTIONS, INFO, UPDATE, NOTIFY";
+// The stack accepts these methods and answers others with 405. REFER,
+// which it would take by itself, is left out (we transfer no calls), and so
+// are MESSAGE and PRACK. SUBSCRIBE stays: the stack refuses unknown event
+// packages with 489 by itself; a "presence" SUBSCRIBE reaches the endpoint
+// (application method, allowed event), which refuses it with 489 too and
+// reports it. The price is "Allow-Events: presence" in our answers.
+constexpr const char *kStackAllow =
+    "INVITE, ACK, BYE, CANCEL, OPTIONS, INFO, UPDATE, NOTIFY, SUBSCRIBE";
 
 // Outbound (RFC 5626) processing off: it would rewrite our Contact from what
 // the registrar saw and send OPTIONS keep-alives of its own.
@@ -205,6 +211,8 @@ void SipStack::OnEvent(int event, int status, const char *phrase, nua_handle_s *
         paramsAnswered_ = true;
         return;
     }
+    TraceL(3, "stack event %s %d %s", nua_event_name(static_cast<nua_event_t>(event)), status,
+           phrase != nullptr ? phrase : "");
     int callState = -1;
     if (event == nua_i_state) {
         const tagi_t *t = tl_find(tags, nutag_callstate);
@@ -282,18 +290,19 @@ bool SipStack::Start(const SipStackSettings &s, std::string *error) {
     boundPort_ = 0;
     paramsAnswered_ = false;
     shutdownDone_ = false;
-    nua_ =
-        nua_create(root_, SipStackCallbackAccess::Callback, this, NUTAG_URL(s.listenUrl.c_str()),
-                   NUTAG_MEDIA_ENABLE(0), NUTAG_AUTOALERT(0), NUTAG_AUTOANSWER(0), NUTAG_AUTOACK(1),
-                   SIPTAG_USER_AGENT_STR(s.userAgent.c_str()), NUTAG_OUTBOUND(kOutboundOff),
-                   TAG_IF(!s.contactUser.empty(), NUTAG_M_USERNAME(s.contactUser.c_str())),
-                   TAG_IF(!s.contactDisplay.empty(), NUTAG_M_DISPLAY(s.contactDisplay.c_str())),
-                   SIPTAG_SUPPORTED_STR(s.sessionTimer ? "timer" : ""), NUTAG_ALLOW(kStackAllow),
-                   NUTAG_ENABLEMESSAGE(0), NTATAG_USE_NAPTR(s.dnsNaptrSrv),
-                   NTATAG_USE_SRV(s.dnsNaptrSrv), TAG_IF(s.tos != 0, TPTAG_TOS(s.tos)),
-                   TAG_IF(s.streamKeepAlive, TPTAG_KEEPALIVE(kStreamKeepAliveMs)),
-                   TAG_IF(s.tls, NUTAG_CERTIFICATE_DIR(certificateFolder_.c_str())),
-                   TAG_IF(s.tls, TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_OUT)), TAG_END());
+    nua_ = nua_create(
+        root_, SipStackCallbackAccess::Callback, this, NUTAG_URL(s.listenUrl.c_str()),
+        NUTAG_MEDIA_ENABLE(0), NUTAG_AUTOALERT(0), NUTAG_AUTOANSWER(0), NUTAG_AUTOACK(1),
+        SIPTAG_USER_AGENT_STR(s.userAgent.c_str()), NUTAG_OUTBOUND(kOutboundOff),
+        TAG_IF(!s.contactUser.empty(), NUTAG_M_USERNAME(s.contactUser.c_str())),
+        TAG_IF(!s.contactDisplay.empty(), NUTAG_M_DISPLAY(s.contactDisplay.c_str())),
+        SIPTAG_SUPPORTED_STR(s.sessionTimer ? "timer" : ""), SIPTAG_ALLOW_STR(kStackAllow),
+        NUTAG_APPL_METHOD("SUBSCRIBE"), NUTAG_ALLOW_EVENTS("presence"), NUTAG_ENABLEMESSAGE(0),
+        NTATAG_USE_NAPTR(s.dnsNaptrSrv), NTATAG_USE_SRV(s.dnsNaptrSrv),
+        TAG_IF(s.tos != 0, TPTAG_TOS(s.tos)),
+        TAG_IF(s.streamKeepAlive, TPTAG_KEEPALIVE(kStreamKeepAliveMs)),
+        TAG_IF(s.tls, NUTAG_CERTIFICATE_DIR(certificateFolder_.c_str())),
+        TAG_IF(s.tls, TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_OUT)), TAG_END());
     if (nua_ == nullptr) {
         *error = "cannot listen on " + s.listenUrl;
         Stop(0);
@@ -311,6 +320,21 @@ bool SipStack::Start(const SipStackSettings &s, std::string *error) {
 void SipStack::Adopt(nua_handle_s *handle) {
     if (handle != nullptr) {
         handles_.push_back(handle);
+    }
+}
+
+void SipStack::Destroy(nua_handle_s *handle) {
+    if (handle == nullptr) {
+        return;
+    }
+    handles_.erase(std::remove(handles_.begin(), handles_.end(), handle), handles_.end());
+    events_.erase(std::remove_if(events_.begin(), events_.end(),
+                                 [handle](const std::unique_ptr<SipStackEvent> &e) {
+                                     return e->handle == handle;
+                                 }),
+                  events_.end());
+    if (nua_ != nullptr) {
+        nua_handle_destroy(handle);
     }
 }
 

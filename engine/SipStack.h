@@ -55,6 +55,8 @@ struct SipStackEvent {
     // The SIP message of the event (the response, or the incoming request);
     // null when there is none.
     const sip_s *Sip() const;
+    // The saved event as NUTAG_WITH_SAVED takes it, to answer its request.
+    nua_saved_event *const *Saved() const { return &saved; }
 };
 
 // The number an event of the stack is reported as; SipEventNone for events
@@ -79,8 +81,13 @@ class SipStack {
     // The port the stack listens on (0 before Start).
     int BoundPort() const { return boundPort_; }
 
-    // Keeps a handle the endpoint made, to be destroyed before the stack.
+    // Keeps a handle, to be destroyed before the stack.
     void Adopt(nua_handle_s *handle);
+    // Destroys a handle now (one we made, or one the stack made for a
+    // request it received): drops its queued events and stops keeping it.
+    // The stack ends what the handle still holds (a call gets BYE, a
+    // subscription an un-SUBSCRIBE, a registration an un-REGISTER).
+    void Destroy(nua_handle_s *handle);
 
     // Delivers what the stack has sent us, without waiting.
     void Poll();

@@ -39,7 +39,7 @@ PACKAGES=(
     libzip-dev libcurl4-openssl-dev libssl-dev
     # test peers
     ffmpeg sox tshark sip-tester baresip-core kamailio kamailio-presence-modules
-    kamailio-tls-modules icecast2 twolame libtwolame-dev libspandsp-dev stun-server coturn python3
+    kamailio-tls-modules libxml2-utils icecast2 twolame libtwolame-dev libspandsp-dev stun-server coturn python3
 )
 
 missing_packages() {

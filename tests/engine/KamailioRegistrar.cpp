@@ -3,6 +3,8 @@
 #include "tests/support/FreePort.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -66,6 +68,11 @@ bool KamailioRegistrar::MakeCertificates(std::string *error) {
     return true;
 }
 
+void KamailioRegistrar::EnablePresence(int maxExpiresS) {
+    presence_ = true;
+    maxExpiresS_ = maxExpiresS;
+}
+
 std::string KamailioRegistrar::WriteConfig() const {
     std::ostringstream c;
     c << "#!KAMAILIO\n"
@@ -83,12 +90,37 @@ std::string KamailioRegistrar::WriteConfig() const {
                           "ctl", "jsonrpcs"}) {
         c << "loadmodule \"" << m << ".so\"\n";
     }
+    if (presence_) {
+        const std::string db = "text://" + dir_.File("db");
+        for (const char *m : {"db_text", "presence", "presence_xml"}) {
+            c << "loadmodule \"" << m << ".so\"\n";
+        }
+        c << "modparam(\"presence\", \"db_url\", \"" << db << "\")\n"
+          << "modparam(\"presence\", \"server_address\", \"sip:127.0.0.1:" << udpPort_ << "\")\n"
+          << "modparam(\"presence_xml\", \"db_url\", \"" << db << "\")\n"
+          << "modparam(\"presence_xml\", \"force_active\", 1)\n"
+          << "modparam(\"registrar\", \"min_expires\", 1)\n"
+          << "modparam(\"registrar\", \"max_expires\", " << maxExpiresS_ << ")\n";
+    }
     c << "modparam(\"ctl\", \"binrpc\", \"unix:" << dir_.File("ctl.sock") << "\")\n"
       << "modparam(\"jsonrpcs\", \"transport\", 0)\n"
          "modparam(\"jsonrpcs\", \"fifo_name\", \"\")\n"
          "modparam(\"jsonrpcs\", \"dgram_socket\", \"\")\n"
-         "request_route {\n"
-         "    if ($rm != \"REGISTER\") { sl_send_reply(\"404\", \"Not here\"); exit; }\n"
+         "request_route {\n";
+    if (presence_) {
+        c << "    if ($rm == \"SUBSCRIBE\" || $rm == \"PUBLISH\") {\n"
+             "        if ($rm == \"SUBSCRIBE\") {\n"
+             "            xlog(\"L_NOTICE\", \"SUBSCRIBE|$tt|$hdr(Event)|$hdr(Accept)|"
+             "$hdr(Expires)|$ru|$fu|\\n\");\n"
+             "        }\n"
+             "        if (!t_newtran()) { sl_reply_error(); exit; }\n"
+             "        if ($rm == \"SUBSCRIBE\") { handle_subscribe(); } else { handle_publish(); "
+             "}\n"
+             "        t_release();\n"
+             "        exit;\n"
+             "    }\n";
+    }
+    c << "    if ($rm != \"REGISTER\") { sl_send_reply(\"404\", \"Not here\"); exit; }\n"
          "    xlog(\"L_NOTICE\", \"REGISTER|$proto|$fn|$fu|$hdr(Expires)|$hdr(Allow)|$ua|$au|$ar|"
          "$hdr(Contact)|$hdr(Supported)|\\n\");\n"
          "    $var(pw) = \"\";\n";
@@ -104,6 +136,12 @@ std::string KamailioRegistrar::WriteConfig() const {
          "    }\n"
          "    save(\"location\");\n"
          "}\n";
+    if (presence_) {
+        // Every reply kamailio receives: the answers to the NOTIFYs presence sends.
+        c << "onreply_route {\n"
+             "    xlog(\"L_NOTICE\", \"LOCALREPLY|$rm|$rs|\\n\");\n"
+             "}\n";
+    }
     const std::string path = dir_.File("kamailio.cfg");
     testsupport::WriteFile(path, c.str());
     return path;
@@ -117,6 +155,15 @@ bool KamailioRegistrar::Start(std::string *error) {
         tlsPort_ = testsupport::FreeLoopbackPort(testsupport::PortKind::Tcp);
         if (!MakeCertificates(error)) {
             return false;
+        }
+    }
+    if (presence_) {
+        // The presence tables, empty, with the schema kamailio ships.
+        const std::string schema = "/usr/share/kamailio/dbtext/kamailio/";
+        std::filesystem::create_directories(dir_.File("db"));
+        for (const char *table : {"version", "presentity", "active_watchers", "watchers", "xcap"}) {
+            testsupport::WriteFile(dir_.File("db") + "/" + table,
+                                   testsupport::ReadFile(schema + table));
         }
     }
     const std::string config = WriteConfig();
@@ -165,6 +212,39 @@ std::vector<LoggedRegister> KamailioRegistrar::Registers() const {
         r.contact = f[9];
         r.supported = f[10] == "<null>" ? "" : f[10];
         result.push_back(r);
+    }
+    return result;
+}
+
+std::vector<LoggedSubscribe> KamailioRegistrar::Subscribes() const {
+    std::vector<LoggedSubscribe> result;
+    std::istringstream in(Log());
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t at = line.find("SUBSCRIBE|");
+        if (at == std::string::npos) {
+            continue;
+        }
+        const auto f = Split(line.substr(at), '|');
+        if (f.size() < 7) {
+            continue;
+        }
+        auto value = [](const std::string &v) { return v == "<null>" ? std::string() : v; };
+        result.push_back(
+            {value(f[1]), value(f[2]), value(f[3]), value(f[4]), value(f[5]), value(f[6])});
+    }
+    return result;
+}
+
+std::vector<int> KamailioRegistrar::NotifyAnswers() const {
+    std::vector<int> result;
+    std::istringstream in(Log());
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t at = line.find("LOCALREPLY|NOTIFY|");
+        if (at != std::string::npos) {
+            result.push_back(std::atoi(line.c_str() + at + 18));
+        }
     }
     return result;
 }

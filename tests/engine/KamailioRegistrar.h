@@ -26,6 +26,16 @@ struct LoggedRegister {
     std::string supported;   // Supported header
 };
 
+// What kamailio saw of one SUBSCRIBE (presence mode).
+struct LoggedSubscribe {
+    std::string toTag;   // empty for an initial SUBSCRIBE
+    std::string event;   // Event header
+    std::string accept;  // Accept header
+    std::string expires; // Expires header
+    std::string requestUri;
+    std::string fromUri;
+};
+
 class KamailioRegistrar {
   public:
     static constexpr const char *kRealm = "orvi.test";
@@ -34,6 +44,11 @@ class KamailioRegistrar {
     // certificate for 127.0.0.1 (CaFile() names the CA).
     KamailioRegistrar(std::map<std::string, std::string> users, bool withTls = false);
     ~KamailioRegistrar();
+
+    // Before Start: kamailio also serves presence (SUBSCRIBE, PUBLISH and
+    // its NOTIFYs; watchers are authorised at once) with db_text tables in
+    // its folder, and grants registrations at most maxExpiresS.
+    void EnablePresence(int maxExpiresS);
 
     // Starts kamailio and waits (at most 10 s) until it answers kamcmd.
     bool Start(std::string *error);
@@ -45,6 +60,9 @@ class KamailioRegistrar {
     std::string CaFile() const { return dir_.File("ca.pem"); }
 
     std::vector<LoggedRegister> Registers() const;
+    std::vector<LoggedSubscribe> Subscribes() const;
+    // Final answers to the NOTIFYs kamailio sent, by status code.
+    std::vector<int> NotifyAnswers() const;
     // `kamcmd ul.dump` as text, and the number of contacts in it.
     std::string LocationDump() const;
     int ContactCount() const;
@@ -57,6 +75,8 @@ class KamailioRegistrar {
     testsupport::TempDir dir_;
     std::map<std::string, std::string> users_;
     bool withTls_;
+    bool presence_ = false;
+    int maxExpiresS_ = 0;
     int udpPort_ = 0;
     int udp6Port_ = 0;
     int tcpPort_ = 0;

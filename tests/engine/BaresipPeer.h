@@ -1,0 +1,63 @@
+// baresip as a far studio on loopback, driven through its TCP control
+// interface: it answers calls by itself, dials with the codec it is told,
+// hangs up on request, and reports call events. Its audio source is a sine
+// tone; what it plays goes nowhere.
+#pragma once
+
+#include "tests/support/PeerProcess.h"
+#include "tests/support/TempDir.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One event of baresip's control interface ("CALL_ESTABLISHED", ...).
+struct BaresipEvent {
+    std::string type;
+    std::string peerUri;
+    std::string param;
+};
+
+class BaresipPeer {
+  public:
+    // The user part baresip answers to.
+    static constexpr const char *kUser = "studio";
+
+    BaresipPeer();
+    ~BaresipPeer();
+
+    bool Start(std::string *error);
+    int SipPort() const { return sipPort_; }
+
+    // Runs a command of baresip's menu ("dial", "hangup", "uanew", ...) and
+    // waits for its answer; false when it failed or did not come.
+    bool Command(const std::string &command, const std::string &params = "",
+                 std::string *answer = nullptr);
+    // Waits for an event of the type, taking in what arrives meanwhile; true
+    // when it came.
+    bool WaitForEvent(const std::string &type, std::chrono::milliseconds timeout,
+                      BaresipEvent *event = nullptr);
+    // Dials `uri` offering only `codec` (as baresip names it, e.g.
+    // "PCMA/8000/1").
+    bool DialWithCodec(const std::string &uri, const std::string &codec);
+    // Forgets the events seen so far.
+    void ClearEvents() { events_.clear(); }
+
+    std::string Log() const;
+
+  private:
+    bool Connect(std::string *error);
+    // Reads what the control interface sent; keeps events, returns answers.
+    void Read(std::chrono::milliseconds timeout, std::vector<std::string> *answers);
+    void Send(const std::string &json);
+
+    testsupport::TempDir dir_;
+    int sipPort_ = 0;
+    int controlPort_ = 0;
+    int control_ = -1;
+    int dialers_ = 0;
+    std::string pending_;
+    std::vector<BaresipEvent> events_;
+    std::unique_ptr<testsupport::PeerProcess> process_;
+};
