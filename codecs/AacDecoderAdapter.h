@@ -8,6 +8,8 @@
 // FdkAACDecLibInit.
 #pragma once
 
+#include "engine/ReceiveDecoderSeams.h"
+
 #include <fdk-aac/aacdecoder_lib.h>
 
 #include <cstdint>
@@ -25,9 +27,11 @@ constexpr int kAacDecodeOutputSamples = 4096;
 // At most this many AudioSpecificConfig bytes are read from the hex text; the
 // configurations of our forms are far shorter.
 constexpr int kAacMaxConfigBytes = 32;
-// FdkAACDecGetInfo's flag bits.
-constexpr int kAacFlagParametricStereo = 0x8000;
-constexpr int kAacFlagMpegSurround = 0x40000;
+// FdkAACDecGetInfo's flag bits, kAacFlagParametricStereo (0x8000) and
+// kAacFlagMpegSurround (0x40000), come from the receiver's decoder seams,
+// which read them: one definition for both sides.
+static_assert(kAacFlagParametricStereo == 0x8000 && kAacFlagMpegSurround == 0x40000,
+              "the AAC flag bits");
 
 // Result codes of FdkAACDecLibDec besides a sample count.
 enum AacDecodeResult : int {

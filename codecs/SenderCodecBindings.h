@@ -4,6 +4,7 @@
 // live one.
 //
 // Threads: RegisterSenderCodecs runs on the main thread at program start,
+// beside RegisterReceiverCodecs (ReceiverCodecBindings.h),
 // before the first sender Init. The factories run on the sender's
 // configuring thread; the encode calls on its encoding thread. No encode
 // call allocates, blocks or traces.

@@ -16,6 +16,8 @@
 // after Init, integer arithmetic only.
 #pragma once
 
+#include "engine/ReceiveDecoderSeams.h"
+
 #include <cstdint>
 
 // Step counts of VADA and VADA-24 are 4 bits; VADA-s uses 5 (-16..15).
@@ -30,13 +32,17 @@ constexpr int dflo = 1;
 constexpr int outputlp = 215;
 
 constexpr int kVadaMaxChannels = 2;
-constexpr int kVadaBlockSamples = 32;       // per channel, VADA and VADA-24
-constexpr int kVadaSpeechBlockSamples = 96; // VADA-s, mono
-constexpr int kVadaMonoFrameBytes = 21;
-constexpr int kVadaStereoFrameBytes = 41;
-constexpr int kVada24MonoFrameBytes = 23;
-constexpr int kVada24StereoFrameBytes = 45;
-constexpr int kVadaSpeechFrameBytes = 64;
+// Block lengths (kVadaBlockSamples 32 per channel for VADA and VADA-24,
+// kVadaSpeechBlockSamples 96 for VADA-s) and frame lengths (kVadaMonoFrameBytes
+// 21, kVadaStereoFrameBytes 41, kVada24MonoFrameBytes 23,
+// kVada24StereoFrameBytes 45, kVadaSpeechFrameBytes 64) come from the
+// receiver's decoder seams, which split packets into frames by them: one
+// definition for both sides.
+static_assert(kVadaBlockSamples == 32 && kVadaSpeechBlockSamples == 96, "VADA block lengths");
+static_assert(kVadaMonoFrameBytes == 21 && kVadaStereoFrameBytes == 41 &&
+                  kVada24MonoFrameBytes == 23 && kVada24StereoFrameBytes == 45 &&
+                  kVadaSpeechFrameBytes == 64,
+              "VADA frame lengths are a wire format");
 
 enum class VadaVariant : int { Vada16, Vada24, Speech };
 

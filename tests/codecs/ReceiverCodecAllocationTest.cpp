@@ -1,0 +1,110 @@
+// Decoding through our codecs allocates nothing once a stream is open: the
+// sender makes 2 s of packets of each codec family, the receiver opens its
+// decoder on the first ones, and a counting operator new watches the rest
+// go through ReceiveUDP and SendAudio. Its own binary, since it replaces the
+// global allocation functions (CountingNew.cpp).
+#include "codecs/ReceiverCodecBindings.h"
+#include "codecs/SenderCodecBindings.h"
+#include "engine/EngineTypes.h"
+#include "engine/PlayoutBuffers.h"
+#include "tests/engine/ReceiverTestSupport.h"
+#include "tests/engine/SenderTestKit.h"
+#include "tests/support/CountingNew.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace sendertest;
+
+constexpr int kRateHz = 48000;
+// Packets the receiver takes before counting starts: detection, opening and
+// the start of playout may allocate.
+constexpr size_t kOpeningPackets = 10;
+
+struct FamilyCase {
+    const char *name;
+    int encoder;
+    int channels;
+};
+void PrintTo(const FamilyCase &c, std::ostream *os) { *os << c.name; }
+
+class ReceiverCodecAllocationTest : public SenderFixture,
+                                    public ::testing::WithParamInterface<FamilyCase> {
+  protected:
+    void SetUp() override {
+        SenderFixture::SetUp();
+        RegisterSenderCodecs();
+        RegisterReceiverCodecs();
+    }
+    void TearDown() override {
+        SenderFixture::TearDown();
+        InstallMp2DecoderFactory(nullptr);
+        InstallAacDecoderFactory(nullptr);
+        InstallOpusDecoderFactory(nullptr);
+        InstallG711DecoderFactory(nullptr);
+        InstallG722DecoderFactory(nullptr);
+        InstallVadaDecoderFactory(nullptr);
+    }
+};
+
+// Plays every block the receiver hands over at once.
+int FetchAndRelease(liveudp &rx) {
+    WavBuf *blocks[kPlayoutBlocks];
+    const int n = rx.SendAudio(blocks, FetchLock::Wait);
+    for (int i = 0; i < n; ++i) {
+        LoadUnprepare(blocks[i]);
+    }
+    return n;
+}
+
+TEST_P(ReceiverCodecAllocationTest, DecodingAllocatesNothing) {
+    const FamilyCase &c = GetParam();
+    Start(MakeConfig(c.encoder, ProtocolRTP, c.channels, kRateHz, kRateHz));
+    const int blocks = 2 * kRateHz / config.framesize;
+    for (int b = 0; b < blocks; ++b) {
+        std::vector<int32_t> block = ToneBlock(static_cast<long>(b) * config.framesize,
+                                               config.framesize, config.channels, kRateHz, 1000);
+        sender->ReceiveAudio(block.data());
+    }
+    const std::vector<Datagram> packets = Captured();
+    ASSERT_GT(packets.size(), kOpeningPackets + 20);
+    const int64_t packetMs = 2000 / static_cast<int64_t>(packets.size());
+
+    rxtest::Harness h(ProtocolRTP);
+    int fetched = 0;
+    size_t next = 0;
+    for (; next < kOpeningPackets; ++next) {
+        h.Feed(packets[next]);
+        h.clock.Advance(packetMs);
+        fetched += FetchAndRelease(*h.rx);
+    }
+    ASSERT_GE(h.rx->ReceivedCodec(), 0) << "no stream detected";
+
+    testsupport::StartCountingAllocations();
+    for (; next < packets.size(); ++next) {
+        h.Feed(packets[next]);
+        h.clock.Advance(packetMs);
+        fetched += FetchAndRelease(*h.rx);
+    }
+    const long allocations = testsupport::StopCountingAllocations();
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GT(fetched, static_cast<int>(packets.size() / 2)) << "the stream was not played";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codecs, ReceiverCodecAllocationTest,
+    ::testing::Values(FamilyCase{"Mp2", EncoderMP2, 2}, FamilyCase{"AacLc", EncoderAACLC, 2},
+                      FamilyCase{"AacHeV2", EncoderAACHEv2, 2},
+                      FamilyCase{"AacEld", EncoderAACELD, 1},
+                      FamilyCase{"Opus", EncoderOpusAudio, 2}, FamilyCase{"G711", EncoderG711A, 1},
+                      FamilyCase{"G722", EncoderG722, 1}, FamilyCase{"Vada", EncoderVADA, 2},
+                      FamilyCase{"Vada24", EncoderVADA24, 1},
+                      FamilyCase{"VadaSpeech", EncoderVADAS, 1}),
+    [](const ::testing::TestParamInfo<FamilyCase> &info) { return std::string(info.param.name); });
+
+} // namespace
