@@ -1,5 +1,10 @@
 #include "controller/LivelibEngine.h"
 
+#include "codecs/ReceiverCodecBindings.h"
+#include "codecs/SenderCodecBindings.h"
+
+#include <mutex>
+
 #include "engine/livelib.h"
 
 namespace {
@@ -67,5 +72,13 @@ class LivelibEngine final : public LiveEngine {
 } // namespace
 
 LiveEngineFactory LivelibEngineFactory() {
+    // The codecs stand behind the engine's encoder and decoder seams; they
+    // must be in place before the first engine exists. Asking for the
+    // shipped factory is the program's start, on the GUI thread.
+    static std::once_flag codecsRegistered;
+    std::call_once(codecsRegistered, [] {
+        RegisterSenderCodecs();
+        RegisterReceiverCodecs();
+    });
     return [] { return std::make_unique<LivelibEngine>(); };
 }
