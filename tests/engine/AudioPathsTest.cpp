@@ -53,8 +53,9 @@ class AudioPaths : public ::testing::Test {
     live2lib &core() { return *engine.Core(); }
 
     FakeFactory factory;
-    livelib engine{&factory};
+    // Before the engine, so the engine (which points at it) goes first.
     initlive config = HeadlessConfig(ProtocolRTP);
+    livelib engine{&factory};
 };
 
 TEST_F(AudioPaths, MonitorIsSilentBeforeCaptureThenCatchesUpByHalfItsDelay) {
@@ -174,8 +175,8 @@ struct Onsets {
 Onsets ToneOnsets(int delaySamples, int onsetFrames) {
     SentPackets().clear();
     FakeFactory factory;
-    livelib engine(&factory);
     initlive config = HeadlessConfig(ProtocolRTP);
+    livelib engine(&factory);
     EXPECT_EQ(engine.Init(&config), 0);
     engine.SetProcessing(ChainOnly(), 0, 0, 0);
     engine.setOption(OptionTransmitDelay, delaySamples);

@@ -51,8 +51,9 @@ class EngineCore : public ::testing::Test {
     live2lib &core() { return *engine->Core(); }
 
     FakeFactory factory;
-    std::unique_ptr<livelib> engine = std::make_unique<livelib>(&factory);
+    // Before the engine, so the engine (which points at it) goes first.
     initlive config = HeadlessConfig(ProtocolRTP);
+    std::unique_ptr<livelib> engine = std::make_unique<livelib>(&factory);
 };
 
 TEST_F(EngineCore, RelayStatusReportsHelloAndMediaOnceWithoutSipOrStream) {
@@ -397,11 +398,15 @@ TEST_F(EngineCore, FarQualityIsLeftAloneWithNoEncoding) {
         int encoder;
         bool farWritten;
     };
-    for (const Case &c : {Case{EncoderNoEncoding, false}, Case{EncoderL16, true}}) {
+    // The engine keeps pointing at the record it was given, so every record
+    // lives until the engine is gone.
+    const Case cases[] = {Case{EncoderNoEncoding, false}, Case{EncoderL16, true}};
+    initlive own[2] = {HeadlessConfig(ProtocolRTP), HeadlessConfig(ProtocolRTP)};
+    for (int i = 0; i < 2; ++i) {
+        const Case &c = cases[i];
         SCOPED_TRACE(c.encoder);
-        initlive own = HeadlessConfig(ProtocolRTP);
-        own.encoder = c.encoder;
-        ASSERT_EQ(engine->Init(&own), 0);
+        own[i].encoder = c.encoder;
+        ASSERT_EQ(engine->Init(&own[i]), 0);
         for (const auto &p : packets) {
             Receive(p);
         }
@@ -411,6 +416,7 @@ TEST_F(EngineCore, FarQualityIsLeftAloneWithNoEncoding) {
         EXPECT_EQ(localQ.packetrate, core().Receiver()->Quality().packetsPerSecond);
         EXPECT_EQ(localQ.bufferms, core().Receiver()->BufferMs());
     }
+    engine.reset();
 }
 
 } // namespace
