@@ -1,5 +1,7 @@
 #include "codecs/Mp2EncoderParams.h"
 
+#include "engine/SenderFormat.h"
+
 namespace mp2enc {
 
 namespace {
@@ -14,33 +16,13 @@ constexpr int kRatesHz[6] = {44100, 48000, 32000, 22050, 24000, 16000};
 
 } // namespace
 
-int SamplingRateIndexFor(int rateHz) {
-    switch (rateHz) {
-    case 44100:
-        return 0;
-    case 48000:
-        return 1;
-    case 32000:
-        return 2;
-    case 22050:
-        return 3;
-    case 24000:
-        return 4;
-    case 16000:
-        return 5;
-    default:
-        return rateHz >= 32000 ? 1 : 4;
-    }
-}
+// The sender's own mapping, so the encoder and the packets it goes into can
+// never disagree.
+int SamplingRateIndexFor(int rateHz) { return Layer2SamplingRateIndex(rateHz); }
 
 int BitRateIndexFor(int bitRateBps, int rateHz) {
-    const int *list = rateHz >= 32000 ? kMpeg1Kbps : kMpeg2Kbps;
-    for (int i = 0; i < kRateCount; ++i) {
-        if (list[i] * 1000 >= bitRateBps) {
-            return i;
-        }
-    }
-    return kRateCount - 1;
+    const int index = Layer2BitRateIndex(bitRateBps, rateHz);
+    return index < kLayer2BitRateEntries ? index : kLayer2BitRateEntries - 1;
 }
 
 int LayerTwoBitRateKbps(int samplingRateIndex, int bitRateIndex) {
