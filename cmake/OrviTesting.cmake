@@ -7,9 +7,11 @@ include(GoogleTest)
 # One GoogleTest executable; each of its tests becomes a CTest test carrying
 # the labels (the subsystem's, plus "peer" when it drives an outside program).
 # QT runs it with the offscreen platform so widget tests need no display.
+# SERIAL runs its tests alone: real-time tests whose pace a loaded machine
+# would break.
 # TEST_PREFIX goes before every CTest name, so `ctest -R <prefix>` picks the group.
 function(orvi_add_gtest name)
-    cmake_parse_arguments(ARG "QT" "TIMEOUT;TEST_PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "QT;SERIAL" "TIMEOUT;TEST_PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT ARG_LABELS)
         message(FATAL_ERROR "orvi_add_gtest(${name}): every test needs its subsystem's label")
     endif()
@@ -35,6 +37,9 @@ function(orvi_add_gtest name)
         "if(DEFINED ${name}_TESTS)\n"
         "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
         "    LABELS \"${ARG_LABELS}\" ENVIRONMENT \"${env}\")\n"
+        "  if(${ARG_SERIAL})\n"
+        "    set_tests_properties(\${${name}_TESTS} PROPERTIES RUN_SERIAL TRUE)\n"
+        "  endif()\n"
         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${properties_file}")
 endfunction()
