@@ -100,12 +100,8 @@ ulccdecoder *VADADecInit(int channels, int bits) {
     if (channels != 1 && channels != 2) {
         return nullptr;
     }
-    if (bits == 24) {
-        return vada::NewDecoder(VadaVariant::Vada24, channels, kVadaBlockSamples,
-                                channels == 2 ? kVada24StereoFrameBytes : kVada24MonoFrameBytes);
-    }
-    return vada::NewDecoder(VadaVariant::Vada16, channels, kVadaBlockSamples,
-                            channels == 2 ? kVadaStereoFrameBytes : kVadaMonoFrameBytes);
+    return vada::NewDecoder(bits == 24 ? VadaVariant::Vada24 : VadaVariant::Vada16, channels,
+                            kVadaBlockSamples, vada::FrameBytes(bits, channels));
 }
 
 ulccdecoder *VADASpchDecInit() {

@@ -143,12 +143,8 @@ ulccencoder *VADAEncInit(int channels, int bits) {
     if (channels != 1 && channels != 2) {
         return nullptr;
     }
-    if (bits == 24) {
-        return vada::NewEncoder(VadaVariant::Vada24, channels, kVadaBlockSamples,
-                                channels == 2 ? kVada24StereoFrameBytes : kVada24MonoFrameBytes);
-    }
-    return vada::NewEncoder(VadaVariant::Vada16, channels, kVadaBlockSamples,
-                            channels == 2 ? kVadaStereoFrameBytes : kVadaMonoFrameBytes);
+    return vada::NewEncoder(bits == 24 ? VadaVariant::Vada24 : VadaVariant::Vada16, channels,
+                            kVadaBlockSamples, vada::FrameBytes(bits, channels));
 }
 
 ulccencoder *VADASpchEncInit() {

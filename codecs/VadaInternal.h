@@ -51,4 +51,13 @@ constexpr uint32_t kStepMaxVada24Mono = 0x3FFFC00;
 constexpr uint32_t kStepMaxVada24Stereo = 0xFFFF00;
 constexpr uint32_t kStepMaxSpeech = 0xFFF;
 
+// Bytes of one frame of the 16- or 24-bit variant (16 or 24 bits given as
+// `bits`, any other value counts as 16) for one or two channels.
+constexpr int FrameBytes(int bits, int channels) {
+    if (bits == 24) {
+        return channels == 2 ? kVada24StereoFrameBytes : kVada24MonoFrameBytes;
+    }
+    return channels == 2 ? kVadaStereoFrameBytes : kVadaMonoFrameBytes;
+}
+
 } // namespace vada
