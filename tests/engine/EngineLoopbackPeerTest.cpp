@@ -39,6 +39,15 @@
 
 // Allocations made on a thread while it is inside an engine entry.
 namespace {
+
+// The sanitizers slow every block by a varying amount, so a real-time pace
+// can only be held to account in ordinary builds; sanitizer builds still
+// check the tone, the level and that nothing allocates.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kPaceIsChecked = false;
+#else
+constexpr bool kPaceIsChecked = true;
+#endif
 thread_local bool inEntry = false;
 std::atomic<long> entryAllocations{0};
 } // namespace
@@ -275,7 +284,7 @@ TEST(EngineLoopback, L16ToneCrossesTwoEnginesWithoutGapsOrAllocations) {
     // underrun once playout has started.
     const int32_t *steady = played.data() + 2 * static_cast<size_t>(steadyFrom);
     const double steadyRms = Rms(steady, steadyTo - steadyFrom, 1);
-    EXPECT_GT(LowestWindowDb(steady, steadyTo - steadyFrom, kWindowFrames), -3);
+    const double lowestWindowDb = LowestWindowDb(steady, steadyTo - steadyFrom, kWindowFrames);
     int playoutStart = 1;
     while (playoutStart < kBlocks &&
            underrunsAfter[playoutStart] != underrunsAfter[playoutStart - 1]) {
@@ -283,12 +292,19 @@ TEST(EngineLoopback, L16ToneCrossesTwoEnginesWithoutGapsOrAllocations) {
     }
     const int lastToneBlock = steadyTo / kBlockFrames;
     EXPECT_LT(playoutStart, outputOnset / kBlockFrames);
-    EXPECT_EQ(underrunsAfter[lastToneBlock], underrunsAfter[playoutStart])
-        << "output underruns after playout started";
+    const int lateUnderruns = underrunsAfter[lastToneBlock] - underrunsAfter[playoutStart];
     ConnectionQuality far{}, local{};
     b.GetConnectionQuality(&far, &local);
-    EXPECT_EQ(local.underruns, 0);
-    EXPECT_EQ(local.errors, 0);
+    if (kPaceIsChecked) {
+        EXPECT_GT(lowestWindowDb, -3);
+        EXPECT_EQ(lateUnderruns, 0) << "output underruns after playout started";
+        EXPECT_EQ(local.underruns, 0);
+        EXPECT_EQ(local.errors, 0);
+    } else {
+        std::printf("sanitizer build, pace not checked: lowest window %.2f dB, %d late "
+                    "underruns, %d receiver underruns, %d errors\n",
+                    lowestWindowDb, lateUnderruns, local.underruns, local.errors);
+    }
 
     // B's record buffer: its own (silent) input left, the tone right.
     const int recordFrom = steadyFrom + kRateHz / 10; // the return ring's 50 ms behind
