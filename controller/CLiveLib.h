@@ -6,6 +6,7 @@
 
 #include "controller/AudioBlockSink.h"
 #include "controller/AudioUnits.h"
+#include "controller/ControllerHooks.h"
 #include "controller/LiveEngine.h"
 #include "controller/RecordWriter.h"
 #include "controller/TimerThread.h"
@@ -16,6 +17,7 @@
 #include "stations/StationProfile.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -134,6 +136,58 @@ class CLiveLib : public QObject, public AudioBlockSink {
     VideoDecoder *videoDecoder = nullptr;
     std::atomic<long long> lastVideoFrameTime{-1}; // [ms] time of day of the last camera frame
 
+    // Connection (GUI thread unless said otherwise).
+    int currentPort = 5004;        // local RTP port of the current connection
+    QHostAddress destAddress;      // far end of the primary audio socket
+    int destPort = 0;              // far end's RTP port
+    QString serverText;            // the server text being connected
+    QStringList serverParts;       // the station's server split at '@'
+    int registerFailures = 0;      // SIP registration failures since the last success
+    QByteArray relayServer;        // "Options/RelayServer": host of the relay (port 5052)
+    QByteArray defaultDestination; // "Options/DefaultDestination": host used before a station is
+                                   // chosen (port 5010)
+    ControllerHooks hooks;
+
+    // Connection timer: the state of the live view's 100 ms ticks.
+    int timerPeriod = 100;           // [ms]
+    int lastStatus = -2;             // relay status seen last
+    int keepAliveCountdown = 0;      // [ms] until the next relay keep-alive
+    int sipCountdown = 0;            // [ms] left of the SIP time-out; 0 = not running
+    std::atomic<int> silenceTime{0}; // [ms] without an accepted datagram (also the receive thread)
+
+    // Connect and disconnect: empty on success, else a text for the user.
+    QString Connect(bool on);
+    // The user text for an engine connect or register code.
+    QString GetLibConnectError(int code, const QString &server);
+    // Drops every socket of the connection.
+    void clearSockets();
+    void StopQOS();
+    // The socket of an answered SIP call: built towards destAddress and
+    // destPort (on), or dropped with every other socket (off).
+    void DoNACIPSocket(bool on);
+    // Points the call's socket at destAddress/destPort (a re-INVITE moved
+    // the far end), rebuilding it on the same local port when the address
+    // family changes.
+    void RetargetCallSocket();
+    // Any thread the engine sends on: writes one datagram to every
+    // destination while streaming (or always on the relay).
+    void SendUDP(const unsigned char *data, int length);
+
+    // Call state machine, driven by the live view's connection timer.
+    void InitTimer(int periodMs);
+    void ConnectionTimer();
+    int SendInvite();
+    void StartSendingUDP();
+    void StopServerReturnStream(); // GUI or receive thread
+    bool CheckNACIP();
+    // The microphone switch: empty when done, "MicOff", "SilentOff" or an
+    // error text.
+    QString Mic(bool on);
+
+    // The camera input of a video station, through the hooks: 0 started.
+    int VideoInOn();
+    void VideoInOff();
+
     // Engine lifecycle.
     void Startlivelib(int mode);
     void Stoplivelib();
@@ -181,6 +235,7 @@ class CLiveLib : public QObject, public AudioBlockSink {
     void SetXTalkCompensation(bool on);
     void SetDefaultUser(QString user, QString password, QString displayname);
     void setWorkerPendingThread(bool on);
+    void CallDismiss();
 
   private:
     // Holds the receive lock, then the engine gate, for a change of the

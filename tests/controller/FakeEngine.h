@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +56,16 @@ struct FakeEngineScript {
     bool outputCounter = false;
     std::atomic<int> outputCalls{0};
     std::atomic<long long> outputFrames{0};
+
+    // Results of the control calls by name ("Connect", "TakeCall", ...);
+    // a call not listed returns 0.
+    std::map<std::string, int> results;
+    // ReceiveUDP and GetStatus answer through these when set (receive
+    // thread and GUI thread); otherwise -1.
+    std::function<int(const uint8_t *data, int length)> onReceiveUDP;
+    std::function<int(const char **text, char *data)> onGetStatus;
+    // getPresence answers through this when set; otherwise 0 records.
+    std::function<int(presence **records)> onGetPresence;
 
     // Meters.
     int netHold[2] = {10, 11};
@@ -120,16 +131,20 @@ class FakeEngine : public LiveEngine {
             block[i] = s_.outputCounter ? ++counter_ : s_.outputValue;
         }
     }
-    int ReceiveUDP(const uint8_t *, int) override { return -1; }
+    int ReceiveUDP(const uint8_t *data, int length) override {
+        return s_.onReceiveUDP ? s_.onReceiveUDP(data, length) : -1;
+    }
 
     int Register() override { return Log("Register"); }
     int Connect() override { return Log("Connect"); }
     int ConnectOff() override { return Log("ConnectOff"); }
-    int KeepAlive(int) override { return Log("KeepAlive"); }
+    int KeepAlive(int form) override { return Log("KeepAlive " + std::to_string(form)); }
     int CallOff() override { return Log("CallOff"); }
     int CallDecline() override { return Log("CallDecline"); }
     int TakeCall() override { return Log("TakeCall"); }
-    int GetStatus(const char **, char *) override { return -1; }
+    int GetStatus(const char **text, char *data) override {
+        return s_.onGetStatus ? s_.onGetStatus(text, data) : -1;
+    }
 
     void SetSubscriptionNames(const char **names, const char *) override {
         s_.subscriptions.clear();
@@ -138,7 +153,9 @@ class FakeEngine : public LiveEngine {
         }
         Log("SetSubscriptionNames");
     }
-    int getPresence(presence **) override { return 0; }
+    int getPresence(presence **records) override {
+        return s_.onGetPresence ? s_.onGetPresence(records) : 0;
+    }
     void setPresence(PresenceStatus status) override {
         Log("setPresence " + std::to_string(static_cast<int>(status)));
     }
@@ -176,8 +193,10 @@ class FakeEngine : public LiveEngine {
   private:
     static std::string Db(double db) { return std::to_string(static_cast<int>(db)); }
     int Log(std::string call) {
+        const auto result = s_.results.find(call);
+        const int r = result != s_.results.end() ? result->second : 0;
         s_.calls.push_back(std::move(call));
-        return 0;
+        return r;
     }
     int Reconfigure(const char *call) {
         s_.reconfiguring = true;

@@ -1,0 +1,4 @@
+// The microphone switch (not built yet).
+#include "controller/CLiveLib.h"
+
+QString CLiveLib::Mic(bool /*on*/) { return QString(); }
