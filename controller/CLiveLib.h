@@ -24,6 +24,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -205,6 +206,27 @@ class CLiveLib : public QObject, public AudioBlockSink {
     int GetLevels(int *left, int *right);
     void GetConnectionQuality(ConnectionQuality *far, ConnectionQuality *local);
 
+    // ---- Call state machine: connection timer steps and microphone switch ----
+    // The steps of one connection-timer tick, run by ConnectionTimer.
+    void TestUDPError(bool unused); // the LED step
+    void SRTTimer();
+    void VEMLATimer(); // the relay step
+    void NACIPTimer(); // the SIP step
+    // The text of a failed audio start, naming the chosen devices.
+    QString AudioStartErrorText();
+
+    // Values kept for the whole run of the program, not per connection (the
+    // live view's alternating displays rely on them).
+    struct ConnectionTimerRun {
+        int ledValue = 1;            // LED value last passed on
+        bool decoderWasOpen = false; // decoder flag seen at the previous tick
+        bool relayStarted = false;   // the first relay step has run
+        int relayTicks = 0;          // relay ring and call repeats
+        int sipTicks = 0;            // SIP ring and call repeats
+    };
+    static ConnectionTimerRun timerRun;
+    // ---- end of the call state machine ----
+
   signals:
     void SendToRemote(int code);
     void UpdateStatusLabel(QString text);
@@ -254,6 +276,25 @@ class CLiveLib : public QObject, public AudioBlockSink {
     void CountRecorded(int frames);
     void CountPlayed(int frames);
     void FollowCameraLead();
+
+    // ---- Call state machine (private) ----
+    struct EngineStatus {
+        int word = -1; // (SIP code << 16) | event, the relay status, or -1
+        QString text;  // the far end's name as the engine hands it out
+    };
+    EngineStatus PollEngineStatus();
+    // The incoming-call display of the platform.
+    void CallStatus(int state, const QString &text, int protocol);
+    // A "Follow caller" station takes over the newly received format.
+    void FollowReceivedFormat();
+    // Streaming stations: the stream client lost its server.
+    void StreamTimer();
+    // Rewrites configuration fields the engine reads, with the audio and
+    // receive threads kept out meanwhile.
+    void ChangeConfig(const std::function<void()> &change);
+    QString relayCaller_;             // name of the relay caller that rings
+    bool streamLossReported_ = false; // code 8 given for this connection
+    // ---- end of the call state machine ----
 
     LiveEngineFactory engineFactory_;
     AudioUnits units{this};
