@@ -157,6 +157,10 @@ void CLiveLib::NACIPTimer() {
         emit UpdateCall(text, 5);
         StartSendingUDP();
         break;
+    case kAck: // of our answer to an incoming call
+        emit UpdateCall(text, 4);
+        StartSendingUDP();
+        break;
     case kRequestFailure:
         if (const int refusal = RefusalCode(code); refusal != 0) {
             emit UpdateCall(callee, refusal);
