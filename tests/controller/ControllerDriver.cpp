@@ -6,6 +6,14 @@
 //
 //   controller_driver --input sine:1000:-12 --out out.wav
 //       --script profile,start,audio-on,mic-on,wait:3000,audio-off,stop
+//
+// It also does the live view's share of a call: the 100 ms connection timer
+// from before connect until after disconnect, the connect and microphone
+// buttons, and their reactions to the call-state codes, each code printed
+// with its text ("call 2 text", then "state 3"):
+//
+//   controller_driver --protocol 34 --script profile,press-connect,wait:2000,
+//       press-mic,wait:5000,release-mic,release-connect
 #include "controller/CLiveLib.h"
 #include "controller/LivelibEngine.h"
 #include "engine/EngineTypes.h"
@@ -16,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QThread>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
@@ -37,7 +46,9 @@ void Usage() {
            "  [--mic-gain DB] [--return-level DB] [--cue-level DB] [--driver NAME]\n"
            "  [--script ACTION,...]\n"
            "actions: profile start stop restart-encoder restart-decoder audio-on audio-off\n"
-           "  mic-on mic-off wait:MS levels\n";
+           "  mic-on mic-off wait:MS levels\n"
+           "  press-connect release-connect press-mic release-mic dismiss\n"
+           "call flags: [--auto-answer 0|1] [--comp-mode N]\n";
 }
 
 std::mutex printMutex;
@@ -54,6 +65,164 @@ void Wait(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(2);
     }
+}
+
+// Line feeds shown as "|", so every printed text stays on one line.
+std::string OneLine(const QString &text) {
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QLatin1Char('|'));
+    return shown.toStdString();
+}
+
+// The live view's share of a call: its connection timer, its connect and
+// microphone buttons, and what those buttons do on the call-state codes.
+// Everything runs on the driver's (GUI) thread; the codes arrive queued, as
+// they do in the live view, so a reaction never runs inside a timer tick.
+class LiveViewShare {
+  public:
+    explicit LiveViewShare(CLiveLib *controller) : c_(controller) {
+        timer_.setInterval(kConnectionTickMs);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { c_->ConnectionTimer(); });
+        QObject::connect(
+            c_, &CLiveLib::UpdateCall, &context_,
+            [this](const QString &text, int code) { OnCall(text, code); }, Qt::QueuedConnection);
+    }
+
+    void PressConnect() {
+        if (connected_) {
+            return;
+        }
+        c_->InitTimer(kConnectionTickMs);
+        timer_.start();
+        const QString text = c_->Connect(true);
+        if (text.isEmpty() || text == QLatin1String("MicOff")) {
+            connected_ = true;
+            if (!text.isEmpty()) {
+                Print("connect " + OneLine(text));
+                ReleaseMic();
+            }
+        } else {
+            Print("connect error " + OneLine(text));
+            ReleaseMic();
+            connected_ = true;
+            ReleaseConnect();
+        }
+        PrintState();
+    }
+    void ReleaseConnect() {
+        if (!connected_) {
+            return;
+        }
+        connected_ = false;
+        c_->Connect(false);
+        timer_.stop();
+        PrintState();
+    }
+    void PressMic() {
+        if (micPressed_) {
+            return;
+        }
+        micPressed_ = true;
+        const QString text = c_->Mic(true);
+        if (!text.isEmpty()) {
+            // The live view releases the microphone button and shows the
+            // text ("SilentOff" without a box).
+            Print("mic " + OneLine(text));
+            ReleaseMic();
+        }
+        PrintState();
+    }
+    void ReleaseMic() {
+        if (!micPressed_ && !c_->micOn) {
+            return;
+        }
+        micPressed_ = false;
+        c_->Mic(false);
+        PrintState();
+    }
+    void Dismiss() {
+        c_->CallDismiss();
+        PrintState();
+    }
+    // Leaves nothing connected behind.
+    void Finish() {
+        ReleaseMic();
+        ReleaseConnect();
+    }
+
+  private:
+    static constexpr int kConnectionTickMs = 100;
+
+    void PrintState() { Print("state " + std::to_string(c_->callState.load())); }
+
+    // The reactions of the live view's buttons to the call-state codes.
+    void OnCall(const QString &text, int code) {
+        Print("call " + std::to_string(code) + " " + OneLine(text));
+        switch (code) {
+        case 19: // a call to answer, or a first sender in listening mode
+        case 22: // a Comrex-mode station connected
+            PressMic();
+            break;
+        case 0:
+        case 6:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 14:
+        case 16:
+        case 17:
+        case 20:
+            if (micPressed_ || c_->micOn) {
+                ReleaseMic();
+            }
+            break;
+        case 3:
+        case 8:
+        case 18:
+        case 181:
+            ReleaseConnect();
+            break;
+        default:
+            break;
+        }
+    }
+
+    CLiveLib *c_;
+    QObject context_; // the queued reactions run in its (the driver's) thread
+    QTimer timer_;
+    bool connected_ = false;
+    bool micPressed_ = false;
+};
+
+// Settings of the call that the live view and the settings dialog hand the
+// controller.
+void ApplyCallFlags(const std::map<std::string, std::string> &flags, CLiveLib *controller,
+                    StationProfile *station) {
+    const auto flag = [&flags](const char *name) {
+        const auto found = flags.find(name);
+        return found != flags.end() ? std::stoi(found->second) : 0;
+    };
+    controller->autoAnswer = flag("auto-answer") != 0;
+    station->compMode = static_cast<uint8_t>(flag("comp-mode"));
+}
+
+// The live view's actions of a script; false when the action is not one.
+bool RunLiveViewAction(const QString &action, LiveViewShare *view) {
+    if (action == "press-connect") {
+        view->PressConnect();
+    } else if (action == "release-connect") {
+        view->ReleaseConnect();
+    } else if (action == "press-mic") {
+        view->PressMic();
+    } else if (action == "release-mic") {
+        view->ReleaseMic();
+    } else if (action == "dismiss") {
+        view->Dismiss();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -141,6 +310,8 @@ int main(int argc, char **argv) {
         station.bitrate = 64000;
         station.jitter = 100;
         station.reqCodec = 255;
+        ApplyCallFlags(flags, &controller, &station);
+        LiveViewShare view(&controller);
 
         for (const QString &action : actions) {
             Print("action " + action.toStdString());
@@ -166,6 +337,8 @@ int main(int argc, char **argv) {
                 controller.micOn = true;
             } else if (action == "mic-off") {
                 controller.micOn = false;
+            } else if (RunLiveViewAction(action, &view)) {
+                // done by the live view's share
             } else if (action.startsWith("wait:")) {
                 Wait(action.mid(5).toInt());
             } else if (action == "levels") {
@@ -183,6 +356,7 @@ int main(int argc, char **argv) {
                 break;
             }
         }
+        view.Finish();
         controller.AudioOff();
         Wait(0);
         ControlLiveLib = nullptr;
