@@ -144,9 +144,11 @@ class LiveViewShare {
         c_->CallDismiss();
         PrintState();
     }
-    // Leaves nothing connected behind.
+    // Leaves nothing the buttons started behind.
     void Finish() {
-        ReleaseMic();
+        if (micPressed_) {
+            ReleaseMic();
+        }
         ReleaseConnect();
     }
 
