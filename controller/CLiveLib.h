@@ -216,7 +216,8 @@ class CLiveLib : public QObject, public AudioBlockSink {
     QString AudioStartErrorText();
 
     // Values kept for the whole run of the program, not per connection (the
-    // live view's alternating displays rely on them).
+    // live view's alternating displays rely on them). GUI thread only; a
+    // test starts a fresh run by assigning a new value.
     struct ConnectionTimerRun {
         int ledValue = 1;            // LED value last passed on
         bool decoderWasOpen = false; // decoder flag seen at the previous tick
