@@ -32,14 +32,18 @@ function(orvi_add_gtest name)
     # List-valued properties ("engine;peer", two environment entries) would
     # be split apart on their way through gtest_discover_tests, so they are
     # set by a script CTest reads after the discovered tests are defined.
+    # SERIAL is decided here: CTest reads the script without our policies,
+    # and there an if(TRUE) would take TRUE for a variable name.
     set(properties_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+    set(serial_line "")
+    if(ARG_SERIAL)
+        set(serial_line "  set_tests_properties(\${${name}_TESTS} PROPERTIES RUN_SERIAL TRUE)\n")
+    endif()
     file(WRITE "${properties_file}"
         "if(DEFINED ${name}_TESTS)\n"
         "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
         "    LABELS \"${ARG_LABELS}\" ENVIRONMENT \"${env}\")\n"
-        "  if(${ARG_SERIAL})\n"
-        "    set_tests_properties(\${${name}_TESTS} PROPERTIES RUN_SERIAL TRUE)\n"
-        "  endif()\n"
+        "${serial_line}"
         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${properties_file}")
 endfunction()
