@@ -3,6 +3,7 @@
 #include "tests/support/FreePort.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <sstream>
@@ -210,6 +211,28 @@ bool BaresipPeer::DialWithCodec(const std::string &uri, const std::string &codec
     const std::string aor = "sip:dialer" + std::to_string(++dialers_) + "@127.0.0.1";
     return Command("uanew", "<" + aor + ">;regint=0;audio_codecs=" + codec) &&
            Command("uafind", aor) && Command("dial", uri);
+}
+
+bool BaresipPeer::AudioStream(BaresipAudioStream *out) {
+    std::string report;
+    if (!Command("audio_debug", "", &report) ||
+        report.find("--- Audio stream ---") == std::string::npos) {
+        return false;
+    }
+    auto lineAfter = [&report](const std::string &key) {
+        const size_t at = report.find(key);
+        if (at == std::string::npos) {
+            return std::string();
+        }
+        const size_t from = at + key.size();
+        return report.substr(from, report.find('\n', from) - from);
+    };
+    out->text = report;
+    out->encoder = lineAfter("encode: ");
+    out->decoder = lineAfter("decode: ");
+    const std::string received = lineAfter("rcvd=");
+    out->packetsReceived = received.empty() ? -1 : std::strtol(received.c_str(), nullptr, 10);
+    return true;
 }
 
 std::string BaresipPeer::Log() const { return process_ ? process_->Log() : std::string(); }
