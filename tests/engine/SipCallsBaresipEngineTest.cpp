@@ -27,13 +27,11 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -55,7 +53,7 @@ constexpr int kPollEveryBlocks = 5; // the connection timer's 100 ms
 constexpr auto kHangUpLimit = milliseconds(2000);
 // baresip sends 20 ms packets: at least half of them arrive in 1.5 s.
 constexpr int kMinReceivedPackets = 35;
-// We send at least 20 ms packets too.
+// Our packets hold at most 24 ms (Layer II): at least 35 reach baresip too.
 constexpr int kMinSentPackets = 35;
 
 struct CodecCase {
