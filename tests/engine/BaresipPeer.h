@@ -58,6 +58,8 @@ class BaresipPeer {
     std::string Log() const;
 
   private:
+    void PickPorts();
+    bool StartOnce(std::string *error);
     bool Connect(std::string *error);
     // Reads what the control interface sent; keeps events, returns answers.
     void Read(std::chrono::milliseconds timeout, std::vector<std::string> *answers);

@@ -18,7 +18,6 @@
 #include "engine/NacipEndpoint.h"
 #include "engine/SipEventTypes.h"
 #include "engine/Trace.h"
-#include "engine/VuPixels.h"
 #include "engine/live2lib.h"
 #include "engine/livelib.h"
 #include "engine/liveudp.h"
@@ -30,8 +29,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -53,6 +55,8 @@ constexpr int kPollEveryBlocks = 5; // the connection timer's 100 ms
 constexpr auto kHangUpLimit = milliseconds(2000);
 // baresip sends 20 ms packets: at least half of them arrive in 1.5 s.
 constexpr int kMinReceivedPackets = 35;
+// The far tone played at -40 dBFS or louder counts as heard.
+constexpr int32_t kAudibleSample = INT32_MAX / 100;
 // Our packets hold at most 24 ms (Layer II): at least 35 reach baresip too.
 constexpr int kMinSentPackets = 35;
 
@@ -240,14 +244,18 @@ class BaresipEngineCall : public ::testing::TestWithParam<CallCase> {
         ASSERT_TRUE(baresip_.WaitForEvent("CALL_ESTABLISHED", seconds(2))) << baresip_.Log();
     }
 
-    // Runs the audio entries and the receive pass at the device's pace;
-    // returns the datagrams our receiver took.
-    int RunMedia() {
+    struct MediaResult {
+        int accepted = 0;       // datagrams our receiver took
+        int32_t peakOutput = 0; // the loudest sample the output entry played
+    };
+
+    // Runs the audio entries and the receive pass at the device's pace.
+    MediaResult RunMedia() {
         const int channels = config_.channels == 2 ? 2 : 1;
         std::vector<int32_t> input(static_cast<size_t>(kBlockFrames) * channels);
         std::vector<int32_t> output(static_cast<size_t>(kBlockFrames) * 2);
         std::vector<uint8_t> datagram(2048);
-        int accepted = 0;
+        MediaResult result;
         long frame = 0;
         auto next = Clock::now();
         for (int block = 0; block < kMediaBlocks; ++block) {
@@ -264,10 +272,14 @@ class BaresipEngineCall : public ::testing::TestWithParam<CallCase> {
                     break;
                 }
                 if (engine_->ReceiveUDP(datagram.data(), static_cast<int>(n)) == 0) {
-                    ++accepted;
+                    ++result.accepted;
                 }
             }
             engine_->ASIOAudioOut(output.data(), kBlockFrames);
+            for (const int32_t sample : output) {
+                result.peakOutput =
+                    std::max(result.peakOutput, sample == INT32_MIN ? INT32_MAX : std::abs(sample));
+            }
             if (block % kPollEveryBlocks == 0) {
                 const char *text = nullptr;
                 engine_->GetStatus(&text, nullptr);
@@ -275,7 +287,7 @@ class BaresipEngineCall : public ::testing::TestWithParam<CallCase> {
             next += milliseconds(20);
             std::this_thread::sleep_until(next);
         }
-        return accepted;
+        return result;
     }
 
     testsupport::TempDir dir_;
@@ -296,16 +308,16 @@ TEST_P(BaresipEngineCall, AudioFlowsBothWaysInTheNegotiatedCodec) {
         return;
     }
     AimAtFarEnd();
-    const int received = RunMedia();
+    const MediaResult media = RunMedia();
 
     // Ours: the receiver took baresip's packets, found the codec through
     // what the call negotiated, and played the far tone.
-    EXPECT_GE(received, kMinReceivedPackets) << baresip_.Log();
+    EXPECT_GE(media.accepted, kMinReceivedPackets) << baresip_.Log();
     EXPECT_EQ(engine_->Core()->Receiver()->ReceivedCodec(), c.decoder);
-    int hold[2] = {kVuBottom, kVuBottom};
-    int current[2] = {kVuBottom, kVuBottom};
-    engine_->GetNetLevel(hold, current);
-    EXPECT_LT(hold[0], kVuBottom) << "nothing of the far tone was played";
+    const ReceiverQuality q = engine_->Core()->Receiver()->Quality();
+    EXPECT_GT(media.peakOutput, kAudibleSample)
+        << "nothing of the far tone was played; underruns " << q.underruns << ", buffered "
+        << q.totalBuffered << ", output underruns " << engine_->Core()->OutputUnderruns();
     EXPECT_GT(sentDatagrams.load(), 0);
 
     // baresip's: the call runs the codec both ways and its receiver counted
