@@ -93,6 +93,6 @@ class EngineFactory {
     virtual const ReceiverClock *ReceiveClock() { return nullptr; }
 };
 
-// The product's factory: the stream client over shoutlib; no SIP endpoint
-// and no file player yet. One process-wide instance without state.
+// The product's factory: the SIP endpoint over NACIP, the stream client over
+// shoutlib; no file player yet. One process-wide instance without state.
 EngineFactory &ProductEngineFactory();

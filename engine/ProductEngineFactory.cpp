@@ -1,5 +1,6 @@
 // The product's sub-objects for the engine core.
 #include "engine/EngineParts.h"
+#include "engine/NacipEndpoint.h"
 #include "engine/ShoutLib.h"
 
 namespace {
@@ -22,9 +23,8 @@ class ShoutStreamClient final : public EngineStreamClient, public SenderStreamLi
 
 class ProductFactory final : public EngineFactory {
   public:
-    // The SIP endpoint has no call control yet: no SIP sub-object.
-    std::unique_ptr<EngineSipEndpoint> MakeSipEndpoint(initlive * /*config*/) override {
-        return nullptr;
+    std::unique_ptr<EngineSipEndpoint> MakeSipEndpoint(initlive *config) override {
+        return std::make_unique<NacipEndpoint>(config);
     }
     std::unique_ptr<EngineStreamClient> MakeStreamClient(initlive *config) override {
         return std::make_unique<ShoutStreamClient>(config);

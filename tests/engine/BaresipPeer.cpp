@@ -3,6 +3,7 @@
 #include "tests/support/FreePort.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <sstream>
@@ -47,13 +48,13 @@ std::string JsonQuoted(const std::string &text) {
     return out + "\"";
 }
 
+// Another program may take one of our ports between the check and
+// baresip's bind; baresip then quits at once and fresh ports are tried.
+constexpr int kStartAttempts = 3;
+
 } // namespace
 
-BaresipPeer::BaresipPeer() {
-    // baresip also listens for TLS on the port after the SIP port.
-    sipPort_ = testsupport::FreeRtpPortPair();
-    controlPort_ = testsupport::FreeLoopbackPort(testsupport::PortKind::Tcp);
-}
+BaresipPeer::BaresipPeer() { PickPorts(); }
 
 BaresipPeer::~BaresipPeer() {
     if (control_ >= 0) {
@@ -64,7 +65,39 @@ BaresipPeer::~BaresipPeer() {
     }
 }
 
+void BaresipPeer::PickPorts() {
+    // baresip also listens for TLS on the port after the SIP port.
+    sipPort_ = testsupport::FreeRtpPortPair();
+    do {
+        controlPort_ = testsupport::FreeLoopbackPort(testsupport::PortKind::Tcp);
+    } while (controlPort_ == sipPort_ || controlPort_ == sipPort_ + 1);
+}
+
 bool BaresipPeer::Start(std::string *error) {
+    if (testsupport::FindProgram("baresip").empty()) {
+        *error = "baresip is not installed";
+        return false;
+    }
+    for (int attempt = 1;; ++attempt) {
+        if (StartOnce(error)) {
+            return true;
+        }
+        // Still running but never ready is a failure of its own.
+        if (attempt == kStartAttempts || process_->Running()) {
+            return false;
+        }
+        process_->Stop();
+        if (control_ >= 0) {
+            close(control_);
+            control_ = -1;
+        }
+        pending_.clear();
+        events_.clear();
+        PickPorts();
+    }
+}
+
+bool BaresipPeer::StartOnce(std::string *error) {
     std::ostringstream c;
     c << "poll_method\tepoll\n"
       << "sip_listen\t127.0.0.1:" << sipPort_
@@ -89,10 +122,6 @@ bool BaresipPeer::Start(std::string *error) {
     // Line-buffered output, so the log can be read while it runs.
     process_ = std::make_unique<testsupport::PeerProcess>(
         "stdbuf", std::vector<std::string>{"-oL", "-eL", "baresip", "-f", dir_.path()});
-    if (testsupport::FindProgram("baresip").empty()) {
-        *error = "baresip is not installed";
-        return false;
-    }
     if (!process_->Start(error)) {
         return false;
     }
@@ -106,9 +135,13 @@ bool BaresipPeer::Start(std::string *error) {
         *error = "baresip did not come up:\n" + Log();
         return false;
     }
-    return process_->WaitUntil(
-        [this] { return Log().find("baresip is ready") != std::string::npos; },
-        std::chrono::seconds(10));
+    const bool ready =
+        process_->WaitUntil([this] { return Log().find("baresip is ready") != std::string::npos; },
+                            std::chrono::seconds(10));
+    if (!ready) {
+        *error = "baresip did not get ready:\n" + Log();
+    }
+    return ready;
 }
 
 bool BaresipPeer::Connect(std::string *error) {
@@ -210,6 +243,28 @@ bool BaresipPeer::DialWithCodec(const std::string &uri, const std::string &codec
     const std::string aor = "sip:dialer" + std::to_string(++dialers_) + "@127.0.0.1";
     return Command("uanew", "<" + aor + ">;regint=0;audio_codecs=" + codec) &&
            Command("uafind", aor) && Command("dial", uri);
+}
+
+bool BaresipPeer::AudioStream(BaresipAudioStream *out) {
+    std::string report;
+    if (!Command("audio_debug", "", &report) ||
+        report.find("--- Audio stream ---") == std::string::npos) {
+        return false;
+    }
+    auto lineAfter = [&report](const std::string &key) {
+        const size_t at = report.find(key);
+        if (at == std::string::npos) {
+            return std::string();
+        }
+        const size_t from = at + key.size();
+        return report.substr(from, report.find('\n', from) - from);
+    };
+    out->text = report;
+    out->encoder = lineAfter("encode: ");
+    out->decoder = lineAfter("decode: ");
+    const std::string received = lineAfter("rcvd=");
+    out->packetsReceived = received.empty() ? -1 : std::strtol(received.c_str(), nullptr, 10);
+    return true;
 }
 
 std::string BaresipPeer::Log() const { return process_ ? process_->Log() : std::string(); }

@@ -12,6 +12,14 @@
 #include <string>
 #include <vector>
 
+// What baresip's audio stream debug says of the running call.
+struct BaresipAudioStream {
+    std::string encoder;       // "encode:" line, e.g. "PCMA 8000Hz/1ch ptime=20ms S16LE"
+    std::string decoder;       // "decode:" line
+    long packetsReceived = -1; // RTP packets its RTCP session counted from us
+    std::string text;          // the whole report
+};
+
 // One event of baresip's control interface ("CALL_ESTABLISHED", ...).
 struct BaresipEvent {
     std::string type;
@@ -41,12 +49,17 @@ class BaresipPeer {
     // Dials `uri` offering only `codec` (as baresip names it, e.g.
     // "PCMA/8000/1").
     bool DialWithCodec(const std::string &uri, const std::string &codec);
+    // The audio stream's debug report of the current call; false when none
+    // came.
+    bool AudioStream(BaresipAudioStream *out);
     // Forgets the events seen so far.
     void ClearEvents() { events_.clear(); }
 
     std::string Log() const;
 
   private:
+    void PickPorts();
+    bool StartOnce(std::string *error);
     bool Connect(std::string *error);
     // Reads what the control interface sent; keeps events, returns answers.
     void Read(std::chrono::milliseconds timeout, std::vector<std::string> *answers);

@@ -283,7 +283,7 @@ TEST_F(EngineCore, StreamClientLoginLossAndStop) {
     EXPECT_TRUE(SentPackets().empty());
 }
 
-TEST_F(EngineCore, ProductFactoryMakesTheStreamClientOnlyBelow32) {
+TEST_F(EngineCore, ProductFactoryMakesStreamClientBelow32AndSipEndpointFor34And39) {
     livelib product;
     // A closed local port: the real stream client's login result comes back.
     const std::string server =
@@ -300,11 +300,26 @@ TEST_F(EngineCore, ProductFactoryMakesTheStreamClientOnlyBelow32) {
     const char *text = "untouched";
     EXPECT_EQ(product.GetStatus(&text, nullptr), -1);
     product.ConnectOff();
-    config.protocol = ProtocolSIP;
-    ASSERT_EQ(product.Init(&config), 0);
-    EXPECT_EQ(product.Core()->StreamClient(), nullptr);
-    EXPECT_EQ(product.Core()->SipEndpoint(), nullptr);
-    EXPECT_EQ(product.Connect(), -1);
+
+    struct Row {
+        int protocol;
+        bool sip;
+    };
+    const Row rows[] = {{ProtocolSIP, true}, {ProtocolSIPVideo, true}, {ProtocolRTP, false}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.protocol);
+        config.protocol = row.protocol;
+        // No station address: the endpoint exists but cannot call.
+        config.server = "";
+        ASSERT_EQ(product.Init(&config), 0);
+        EXPECT_EQ(product.Core()->StreamClient(), nullptr);
+        EXPECT_EQ(product.Core()->SipEndpoint() != nullptr, row.sip);
+        EXPECT_EQ(product.Connect(), row.sip ? -1 : 0);
+        if (row.sip) {
+            EXPECT_EQ(product.GetStatus(&text, nullptr), -1);
+        }
+        product.ConnectOff();
+    }
     EXPECT_EQ(product.PlayInit(initplay{}), -1);
     EXPECT_EQ(product.PlayStatus(), nullptr);
     EXPECT_EQ(product.PlayCheck(), 0);
