@@ -36,7 +36,8 @@ class EngineSipEndpoint {
     // *text points at the far end's display name (valid until the next poll);
     // eventText, when given, receives the event's text (256 bytes).
     virtual int GetStatus(const char **text, char *eventText) = 0;
-    // Back to no call, for a configuration change without a new endpoint.
+    // Re-reads the called user from the station address after a profile
+    // change; a running call is left alone.
     virtual int reInit() = 0;
     // The far end's RTP address and port as negotiated (events 3 and 7).
     virtual const char *FarAddress() const = 0;
