@@ -60,7 +60,7 @@ bool IsAacType(int encoder) {
            (encoder >= EncoderAACLC && encoder <= EncoderAACELDv2);
 }
 
-int DefaultPayloadType(int encoder, int channels, int protocol, bool mayah) {
+int DefaultPayloadType(int encoder, int channels, int protocol, bool mayah, int netrateHz) {
     switch (encoder) {
     case EncoderG711A:
         return 8;
@@ -69,7 +69,9 @@ int DefaultPayloadType(int encoder, int channels, int protocol, bool mayah) {
     case EncoderG722:
         return 9;
     case EncoderL16:
-        if (IsSipProtocol(protocol)) {
+        // Over SIP the offer names 10 or 11 at 44100 Hz and 97 at every other
+        // rate: send what it names.
+        if (IsSipProtocol(protocol) && netrateHz != kL16StaticRateHz) {
             return 97;
         }
         return channels == 2 ? 10 : 11;

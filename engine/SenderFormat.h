@@ -43,8 +43,11 @@ bool IsSipProtocol(int protocol);
 // True for the AAC encoder types 3, 4 and 22-25.
 bool IsAacType(int encoder);
 
+// The rate of the static L16 payload types 10 and 11.
+constexpr int kL16StaticRateHz = 44100;
+
 // The sender's own payload type for an encoder type.
-int DefaultPayloadType(int encoder, int channels, int protocol, bool mayah);
+int DefaultPayloadType(int encoder, int channels, int protocol, bool mayah, int netrateHz);
 
 // Timestamp growth of one packet carrying `samples` (as Convert counts them).
 // `argumentPayloadType` is the type the caller asked for (-1: the default),

@@ -51,8 +51,9 @@ int livemic::ExtensionBytes(uint32_t sequence) const {
 livemic::PacketPlan livemic::PlanPacket(int payloadType, uint32_t sequence) const {
     PacketPlan plan{};
     plan.argumentPayloadType = payloadType;
-    plan.payloadType =
-        payloadType >= 0 ? payloadType : DefaultPayloadType(encoder_, channels_, protocol_, mayah_);
+    plan.payloadType = payloadType >= 0
+                           ? payloadType
+                           : DefaultPayloadType(encoder_, channels_, protocol_, mayah_, netrate_);
     plan.extensionBytes = ExtensionBytes(sequence);
     uint8_t scratch[kMaxPayloadHeaderBytes];
     plan.payloadHeaderBytes = WritePayloadHeader(plan.payloadType, encoder_, channels_, netrate_,

@@ -19,6 +19,7 @@ TEST(SenderFormat, DefaultPayloadTypes) {
         int encoder, channels, protocol;
         bool mayah;
         int expected;
+        int netrateHz = 48000;
     };
     const Row rows[] = {
         {EncoderG711A, 1, ProtocolRTP, false, 8},
@@ -28,6 +29,10 @@ TEST(SenderFormat, DefaultPayloadTypes) {
         {EncoderL16, 2, ProtocolRTP, false, 10},
         {EncoderL16, 2, ProtocolSIP, false, 97},
         {EncoderL16, 1, ProtocolSIPVideo, false, 97},
+        // At 44100 Hz the SIP offer names the static types: send those.
+        {EncoderL16, 2, ProtocolSIP, false, 10, 44100},
+        {EncoderL16, 1, ProtocolSIP, false, 11, 44100},
+        {EncoderL16, 2, ProtocolRTP, false, 10, 44100},
         {EncoderVADA, 2, ProtocolRTP, false, 22},
         {EncoderVADA24, 1, ProtocolSIP, false, 22},
         {EncoderVADAS, 1, ProtocolRTP, false, 22},
@@ -42,9 +47,10 @@ TEST(SenderFormat, DefaultPayloadTypes) {
         {EncoderL16, 1, ProtocolRTP, true, 11}, // Mayah changes the last row only
     };
     for (const Row &r : rows) {
-        EXPECT_EQ(DefaultPayloadType(r.encoder, r.channels, r.protocol, r.mayah), r.expected)
+        EXPECT_EQ(DefaultPayloadType(r.encoder, r.channels, r.protocol, r.mayah, r.netrateHz),
+                  r.expected)
             << "encoder " << r.encoder << " channels " << r.channels << " protocol " << r.protocol
-            << " mayah " << r.mayah;
+            << " mayah " << r.mayah << " rate " << r.netrateHz;
     }
 }
 
