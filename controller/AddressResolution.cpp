@@ -21,7 +21,9 @@ constexpr int kSrvPollMs = 50;
 
 bool IsIPv4(const QHostAddress &a) { return a.protocol() == QAbstractSocket::IPv4Protocol; }
 bool IsIPv6(const QHostAddress &a) { return a.protocol() == QAbstractSocket::IPv6Protocol; }
-bool SameFamily(const QHostAddress &a, const QHostAddress &b) { return a.protocol() == b.protocol(); }
+bool SameFamily(const QHostAddress &a, const QHostAddress &b) {
+    return a.protocol() == b.protocol();
+}
 
 // The DSCP byte of a station's QoS class: the named classes 128 (voice) and
 // 64 (audio/video), otherwise the class is a DSCP code point. -1: unmarked.
@@ -146,8 +148,7 @@ std::unique_ptr<UdpSocket> CLiveLib::BindFrom(const QHostAddress &address, int p
     return nullptr;
 }
 
-void CLiveLib::AddAudioSocket(std::unique_ptr<UdpSocket> socket, const QHostAddress &to,
-                              int port) {
+void CLiveLib::AddAudioSocket(std::unique_ptr<UdpSocket> socket, const QHostAddress &to, int port) {
     socket->onError = [this](int) { udperror(QAbstractSocket::UnknownSocketError); };
     audioSockets.emplace_back(std::move(socket));
     if (!to.isNull()) {
@@ -169,7 +170,8 @@ bool CLiveLib::BindStreamCloning(const QList<QHostAddress> &targets, int firstPo
     int port = firstPort;
     auto bindOne = [&](const QHostAddress &local, const QHostAddress &target) {
         tried = true;
-        std::unique_ptr<UdpSocket> socket = BindFrom(local, port, 2, UdpSocket::BindMode::Exclusive);
+        std::unique_ptr<UdpSocket> socket =
+            BindFrom(local, port, 2, UdpSocket::BindMode::Exclusive);
         if (socket == nullptr) {
             return;
         }

@@ -159,8 +159,8 @@ class CLiveLib : public QObject, public AudioBlockSink {
     std::vector<UDPSocketEntry> videoSockets; // the video socket of protocol 40
     QHostAddress bindIPv4{QHostAddress::AnyIPv4};
     QHostAddress bindIPv6{QHostAddress::AnyIPv6};
-    QNetworkInterface bindInterface;         // invalid: the system's choice
-    QList<QHostAddress> interfaceAddresses;  // usable local addresses for stream cloning
+    QNetworkInterface bindInterface;        // invalid: the system's choice
+    QList<QHostAddress> interfaceAddresses; // usable local addresses for stream cloning
     // Limits the stop datagrams a listening connection sends to foreign
     // senders: -1 at start, never reset by a connection (receive thread).
     int stopReplyCountdown = -1;

@@ -35,9 +35,9 @@ constexpr int kStopReplyPause = 5;
 
 // Engine results of ReceiveUDP the pass acts on.
 constexpr int kAccepted = 0;
-constexpr int kNoPayload = 1;     // the far end's stop packet, or not RTP version 2
+constexpr int kNoPayload = 1;      // the far end's stop packet, or not RTP version 2
 constexpr int kDecoderRestart = 2; // SRT: the decoder needs a restart
-constexpr int kForeignSsrc = 5;   // refused by the SSRC filter
+constexpr int kForeignSsrc = 5;    // refused by the SSRC filter
 
 bool IsSrt(int protocol) { return protocol == ProtocolSRTSend || protocol == ProtocolSRTReceive; }
 

@@ -32,7 +32,11 @@ SrvAnswer LookUpSrv(const QString &name, int pollCount, int pollMs) {
         lookup, &QDnsLookup::finished, lookup,
         [lookup, shared] {
             SrvAnswer result;
-            if (lookup->error() != QDnsLookup::NoError) {
+            // Qt on Linux reports an answer without records as an invalid
+            // reply (the resolver library refuses empty answers); it means
+            // the name has no service records.
+            const bool noRecords = lookup->error() == QDnsLookup::InvalidReplyError;
+            if (lookup->error() != QDnsLookup::NoError && !noRecords) {
                 result.outcome = SrvAnswer::Outcome::Error;
             } else if (lookup->serviceRecords().isEmpty()) {
                 result.outcome = SrvAnswer::Outcome::NoRecords;

@@ -190,9 +190,8 @@ int UdpSocket::SendTo(const unsigned char *data, int length, const UdpEndpoint &
     if (fd_ < 0 || length < 0) {
         return -1;
     }
-    const ssize_t sent =
-        sendto(fd_, data, static_cast<size_t>(length), MSG_DONTWAIT | MSG_NOSIGNAL,
-               reinterpret_cast<const sockaddr *>(&to.address), to.length);
+    const ssize_t sent = sendto(fd_, data, static_cast<size_t>(length), MSG_DONTWAIT | MSG_NOSIGNAL,
+                                reinterpret_cast<const sockaddr *>(&to.address), to.length);
     if (sent < 0) {
         const int error = errno;
         // A full send buffer only loses this datagram; it is no fault.
