@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <netinet/in.h>
@@ -209,6 +210,44 @@ TEST_F(ControllerInterfaces, AMulticastReceiverJoinsTheGroupBesideOthers) {
 
     controller.Connect(false);
     EXPECT_TRUE(controller.audioSockets.empty());
+}
+
+// A host name with an IPv4 and an IPv6 address, from the namespace's own
+// hosts file.
+const NamespaceSetup kDualStackName{"ip link set lo up\n"
+                                    "hosts=$(mktemp)\n"
+                                    "printf '127.0.0.1 localhost\\n127.0.0.1 dual.test\\n"
+                                    "::1 dual.test\\n' > \"$hosts\"\n"
+                                    "mount --bind \"$hosts\" /etc/hosts\n",
+                                    true};
+
+using ControllerDualStack = SocketFixture;
+
+TEST_F(ControllerDualStack, RtpPrefersIPv6AndSipTakesTheResolversFirst) {
+    ISOLATED(kDualStackName, WithoutNamespace::Skip);
+    const QList<QHostAddress> resolved =
+        controller.GetIPAndPort(QStringLiteral("dual.test"), nullptr);
+    ASSERT_EQ(resolved.size(), 2);
+
+    UdpTestPeer receiver("::1", 6000);
+    ASSERT_TRUE(receiver.Ok());
+    UseStation(ProtocolRTP, "dual.test:6000");
+    ASSERT_EQ(controller.Connect(true).toStdString(), "");
+    EXPECT_EQ(controller.destAddress, QHostAddress(QStringLiteral("::1")));
+    Send(kAudio);
+    ReceivedDatagram d;
+    ASSERT_TRUE(receiver.Receive(&d, 2s));
+    EXPECT_EQ(d.fromAddress, "::1");
+    EXPECT_EQ(d.fromPort, 6004) << "[::]:6000 is busy, [::]:6004 is next";
+    controller.Connect(false);
+
+    UseStation(ProtocolSIP, "studio@dual.test");
+    script.options.clear();
+    ASSERT_EQ(controller.Connect(true).toStdString(), "");
+    EXPECT_EQ(controller.destAddress, resolved.first());
+    const bool ipv6Off = std::find(script.options.begin(), script.options.end(),
+                                   std::make_pair(1, 0)) != script.options.end();
+    EXPECT_EQ(ipv6Off, resolved.first().protocol() == QAbstractSocket::IPv4Protocol);
 }
 
 // A DNS server of a few lines on 127.0.0.1:53 inside the namespace: SRV

@@ -29,13 +29,16 @@ using namespace std::chrono_literals;
 
 constexpr double kToneDbfs = -12.0;
 
-// sox's figures of one stretch of the left channel of a file.
+// sox's figures of one stretch of the left channel of a file, counted from
+// where the sound begins (leading silence cut off).
 SoxStat Measure(const std::string &wav, const std::string &fromSeconds,
                 const std::string &seconds) {
     std::string output;
-    EXPECT_EQ(
-        RunProgram("sox", {wav, "-n", "remix", "1", "trim", fromSeconds, seconds, "stat"}, &output),
-        0)
+    EXPECT_EQ(RunProgram("sox",
+                         {wav, "-n", "remix", "1", "silence", "1", "0.02", "2%", "trim",
+                          fromSeconds, seconds, "stat"},
+                         &output),
+              0)
         << output;
     return testsupport::ParseSoxStat(output);
 }
@@ -50,6 +53,8 @@ struct SentFormat {
     int rateHz;
     const char *payloadType;
 };
+
+void PrintTo(const SentFormat &f, std::ostream *out) { *out << f.name; }
 
 class ControllerSendsToFfmpeg : public ::testing::TestWithParam<SentFormat> {};
 
@@ -116,7 +121,7 @@ TEST(ControllerHearsFfmpeg, AListeningConnectionPlaysWhatFfmpegSends) {
          "--return-level",
          "0",
          "--script",
-         "profile,start,audio-on,mic-on,connect,wait:4500,disconnect,audio-off,stop"});
+         "profile,start,audio-on,mic-on,connect,wait:6000,disconnect,audio-off,stop"});
     std::string error;
     ASSERT_TRUE(driver.Start(&error)) << error;
     ASSERT_TRUE(driver.WaitUntil([&] { return testsupport::UdpPortBound(port); }, 10s))
@@ -125,14 +130,14 @@ TEST(ControllerHearsFfmpeg, AListeningConnectionPlaysWhatFfmpegSends) {
     const int sent =
         RunProgram("ffmpeg",
                    {"-nostdin", "-v", "error", "-re", "-f", "lavfi", "-i",
-                    "sine=frequency=1000:sample_rate=8000", "-t", "2.5", "-c:a", "pcm_alaw", "-ar",
+                    "sine=frequency=1000:sample_rate=8000", "-t", "3", "-c:a", "pcm_alaw", "-ar",
                     "8000", "-ac", "1", "-f", "rtp", "rtp://127.0.0.1:" + std::to_string(port)},
                    &ffmpegOutput, 20s);
     EXPECT_EQ(sent, 0) << ffmpegOutput;
     EXPECT_EQ(driver.Wait(20s), 0) << driver.Log();
 
-    // The tone ran for 2.5 s from about the first second of the capture.
-    const SoxStat s = Measure(wav, "1.8", "1.5");
+    // 3 s of tone: the middle of it, past the jitter buffer's start.
+    const SoxStat s = Measure(wav, "0.5", "1.5");
     ASSERT_TRUE(s.Has("RMS     amplitude")) << driver.Log();
     EXPECT_NEAR(s.Get("Rough   frequency"), 1000.0, 60.0);
     // ffmpeg's sine is at 1/8 of full scale.
