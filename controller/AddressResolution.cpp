@@ -7,7 +7,7 @@
 // lock.
 #include "controller/CLiveLib.h"
 #include "controller/CLiveLibReceiveLock.h"
-#include "controller/PortText.h"
+#include "controller/ServerText.h"
 #include "controller/SrvLookup.h"
 
 #include <QHostInfo>
@@ -57,31 +57,25 @@ QList<QHostAddress> CLiveLib::GetIPAndPort(const QString &given, int *port) {
         }
     }
 
+    const ServerText split = SplitServerText(text);
     QList<QHostAddress> addresses;
-    QStringList parts;
-    if (!text.contains(QLatin1Char(']'))) {
-        parts = text.split(QLatin1Char(':'), Qt::KeepEmptyParts);
+    if (split.bracketed) {
+        // Kept even when it does not parse: a null address, which no caller
+        // picks.
+        addresses.append(QHostAddress(split.host));
+    } else {
         QHostAddress literal;
-        if (literal.setAddress(parts.first())) {
+        if (literal.setAddress(split.host)) {
             addresses.append(literal);
         } else {
-            addresses = QHostInfo::fromName(parts.first()).addresses();
+            addresses = QHostInfo::fromName(split.host).addresses();
             if (addresses.isEmpty()) {
                 return {};
             }
         }
-    } else {
-        parts = text.split(QLatin1String("]:"), Qt::KeepEmptyParts);
-        QString host = parts.first().mid(1);
-        if (parts.size() == 1) {
-            host.chop(1);
-        }
-        // Appended even when it does not parse: a null address, which no
-        // caller picks.
-        addresses.append(QHostAddress(host));
     }
-    if (port != nullptr && parts.size() == 2) {
-        *port = LeadingNumber(parts[1]);
+    if (port != nullptr && split.hasPort) {
+        *port = split.port;
     }
     return addresses;
 }

@@ -42,7 +42,9 @@ Q_DECLARE_OPAQUE_POINTER(presence *)
 // - audio input thread: AudioInputBuffer;
 // - audio output thread: AudioOutputBuffer;
 // - receive thread: readPendingDatagrams (through the receive thread's
-//   direct connection).
+//   direct connection), SendStop and, from there, StopServerReturnStream;
+// - any thread the engine sends on (audio input, encoder worker, GUI):
+//   SendUDP, through the send callback SSendUDP.
 // The engine gate keeps the audio threads out of the engine while the GUI
 // thread initialises, restarts or deletes it, or rewrites the configuration
 // record the engine reads: the GUI thread takes it (inside the receive lock),

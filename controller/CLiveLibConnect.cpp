@@ -6,7 +6,7 @@
 // Connect holds it for its whole run, disconnect takes ownLock first.
 #include "controller/CLiveLib.h"
 #include "controller/CLiveLibReceiveLock.h"
-#include "controller/PortText.h"
+#include "controller/ServerText.h"
 
 #include "engine/EngineOptions.h"
 #include "engine/EngineTypes.h"
