@@ -167,6 +167,22 @@ TEST_F(ControllerConnect, RtpStepsOverBusyPortsAndKeepsTheFarPort) {
     EXPECT_EQ(d.tos, 0) << "QoS class 0 leaves the socket unmarked";
 }
 
+TEST_F(ControllerConnect, PortSearchesEndAt65535WithoutASocket) {
+    UdpTestPeer last("0.0.0.0", 65535); // or someone else has it: busy either way
+    struct Case {
+        int protocol;
+        const char *server;
+    };
+    for (const Case c : {Case{ProtocolRTP, "127.0.0.1:65535"}, Case{ProtocolSIP, "a@127.0.0.1"}}) {
+        controller.localPort = 65535;
+        UseStation(c.protocol, c.server);
+        EXPECT_EQ(controller.Connect(true).toStdString(), "Can not open port 65535 for listening")
+            << c.protocol;
+        EXPECT_TRUE(controller.audioSockets.empty());
+        controller.Connect(false);
+    }
+}
+
 TEST_F(ControllerConnect, ComrexStationWithTheMicrophoneOffAsksForIt) {
     const int port = FreePortWithRoom();
     UseStation(ProtocolRTP, "127.0.0.1:" + std::to_string(port));
