@@ -10,8 +10,11 @@ include(GoogleTest)
 # SERIAL runs its tests alone: real-time tests whose pace a loaded machine
 # would break.
 # TEST_PREFIX goes before every CTest name, so `ctest -R <prefix>` picks the group.
+# RESOURCE_LOCK names a resource (a fixed port) that its tests hold one at a time
+# with every other test that names it.
 function(orvi_add_gtest name)
-    cmake_parse_arguments(ARG "QT;SERIAL" "TIMEOUT;TEST_PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "QT;SERIAL" "TIMEOUT;TEST_PREFIX;RESOURCE_LOCK" "SOURCES;LIBS;LABELS"
+                          ${ARGN})
     if(NOT ARG_LABELS)
         message(FATAL_ERROR "orvi_add_gtest(${name}): every test needs its subsystem's label")
     endif()
@@ -39,11 +42,16 @@ function(orvi_add_gtest name)
     if(ARG_SERIAL)
         set(serial_line "  set_tests_properties(\${${name}_TESTS} PROPERTIES RUN_SERIAL TRUE)\n")
     endif()
+    set(lock_line "")
+    if(ARG_RESOURCE_LOCK)
+        set(lock_line "  set_tests_properties(\${${name}_TESTS} PROPERTIES RESOURCE_LOCK \"${ARG_RESOURCE_LOCK}\")\n")
+    endif()
     file(WRITE "${properties_file}"
         "if(DEFINED ${name}_TESTS)\n"
         "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
         "    LABELS \"${ARG_LABELS}\" ENVIRONMENT \"${env}\")\n"
         "${serial_line}"
+        "${lock_line}"
         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${properties_file}")
 endfunction()

@@ -33,10 +33,6 @@ int DeviceRateFor(const StationProfile &station) {
 
 bool IsSipProtocol(int protocol) { return protocol == ProtocolSIP || protocol == ProtocolSIPVideo; }
 
-// Sockets come with the connection set-up; until then every datagram the
-// engine sends is dropped here.
-int SSendUDP(const unsigned char * /*data*/, int /*length*/) { return -1; }
-
 } // namespace
 
 // Holds the receive lock, then the engine gate: the receive thread and the
@@ -147,11 +143,6 @@ void CLiveLib::setWorkerPendingThread(bool on) {
     receiveThread->wait();
     delete receiveThread;
     receiveThread = nullptr;
-}
-
-void CLiveLib::readPendingDatagrams() {
-    // No sockets yet: the pass only shows that it keeps to the receive lock.
-    std::lock_guard<QRecursiveMutex> hold(*receiveThread->lock);
 }
 
 void CLiveLib::PointIdentity(const QByteArray &user, const QByteArray &password,

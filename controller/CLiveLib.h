@@ -10,15 +10,18 @@
 #include "controller/LiveEngine.h"
 #include "controller/RecordWriter.h"
 #include "controller/TimerThread.h"
+#include "controller/UdpSocketEntry.h"
 #include "engine/ConnectionQuality.h"
 #include "engine/InputEQ.h"
 #include "engine/initlive.h"
 #include "settings/OrviAudioDevice.h"
 #include "stations/StationProfile.h"
 
+#include <QAbstractSocket>
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
+#include <QNetworkInterface>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -40,7 +43,9 @@ Q_DECLARE_OPAQUE_POINTER(presence *)
 // - audio input thread: AudioInputBuffer;
 // - audio output thread: AudioOutputBuffer;
 // - receive thread: readPendingDatagrams (through the receive thread's
-//   direct connection).
+//   direct connection), SendStop and, from there, StopServerReturnStream;
+// - any thread the engine sends on (audio input, encoder worker, GUI):
+//   SendUDP, through the send callback SSendUDP.
 // The engine gate keeps the audio threads out of the engine while the GUI
 // thread initialises, restarts or deletes it, or rewrites the configuration
 // record the engine reads: the GUI thread takes it (inside the receive lock),
@@ -148,6 +153,37 @@ class CLiveLib : public QObject, public AudioBlockSink {
     QByteArray defaultDestination; // "Options/DefaultDestination": host used before a station is
                                    // chosen (port 5010)
     ControllerHooks hooks;
+
+    // Sockets of the connection and where they bind. The two lists are
+    // guarded by the receive lock: the GUI thread builds and clears them,
+    // the receive thread reads and learns destinations, the send paths walk
+    // them.
+    std::vector<UDPSocketEntry> audioSockets;
+    std::vector<UDPSocketEntry> videoSockets; // the video socket of protocol 40
+    QHostAddress bindIPv4{QHostAddress::AnyIPv4};
+    QHostAddress bindIPv6{QHostAddress::AnyIPv6};
+    QNetworkInterface bindInterface;        // invalid: the system's choice
+    QList<QHostAddress> interfaceAddresses; // usable local addresses for stream cloning
+    // Limits the stop datagrams a listening connection sends to foreign
+    // senders: -1 at start, never reset by a connection (receive thread).
+    int stopReplyCountdown = -1;
+
+    // Resolves a server text ("host", "host:port", "[v6]:port", "SRV:name"):
+    // its addresses in the resolver's order; the port goes to *port when
+    // the text names one and port is not null.
+    QList<QHostAddress> GetIPAndPort(const QString &text, int *port);
+    // Stream cloning: one socket per usable local address (or one on the
+    // bind address), each sending to its target; from firstPort on.
+    void BindforSC(const QList<QHostAddress> &targets, int firstPort);
+    // Refills interfaceAddresses; the number of IPv4 addresses in it.
+    int FillInterfaces();
+    // Chooses the interface with that system index (negative: the
+    // system's choice) and the bind addresses from it.
+    void SetNIC(int index);
+    // Marks the socket with the station's QoS class as a DSCP byte.
+    void SetQOS(UdpSocket *socket, const QHostAddress &address);
+    // The 12-byte stop datagram to a sender (receive thread).
+    void SendStop(const QHostAddress &address, int port);
 
     // Connection timer: the state of the live view's 100 ms ticks.
     int timerPeriod = 100;           // [ms]
@@ -259,6 +295,8 @@ class CLiveLib : public QObject, public AudioBlockSink {
     void SetDefaultUser(QString user, QString password, QString displayname);
     void setWorkerPendingThread(bool on);
     void CallDismiss();
+    // Socket errors: nothing to do, a lost datagram is not reported.
+    void udperror(QAbstractSocket::SocketError error);
 
   private:
     // Holds the receive lock, then the engine gate, for a change of the
@@ -297,6 +335,33 @@ class CLiveLib : public QObject, public AudioBlockSink {
     bool streamLossReported_ = false; // code 8 given for this connection
     // ---- end of the call state machine ----
 
+    // Connection set-up and datagrams.
+    class ReceiveLockHold; // the receive lock, when a receive thread exists
+    QString ConnectStation();
+    QString Disconnect();
+    QString ConnectListening(int protocol);
+    QString ConnectSip();
+    QString ConnectResolved(int protocol);
+    QString ConnectRelay();
+    QString FinishUdpFamily();
+    QString FinishConnect();
+    QString AudioStartFailure();
+    QString PortInUseText(int port);
+    QString ServerNotFoundText(const QString &server);
+    // A socket bound at port, or the next port step by step (never past
+    // 65535); null when none binds. Port 0 binds any free port.
+    std::unique_ptr<UdpSocket> BindFrom(const QHostAddress &address, int port, int step,
+                                        UdpSocket::BindMode mode);
+    // BindforSC; false when it tried to bind and no socket came of it.
+    bool BindStreamCloning(const QList<QHostAddress> &targets, int firstPort);
+    void AddAudioSocket(std::unique_ptr<UdpSocket> socket, const QHostAddress &to, int port);
+    bool BuildCallSocket(int localPortToUse);
+    void EndCallOnDeadSocket();
+    void SendStopTo(const UdpEndpoint &to);
+    void CallForwardHook(const QString &number);
+    void CallStatusHook(int state);
+    QByteArray defaultServer_; // what config.server points at before a station is chosen
+
     LiveEngineFactory engineFactory_;
     AudioUnits units{this};
     std::mutex engineGate_;
@@ -314,6 +379,10 @@ class CLiveLib : public QObject, public AudioBlockSink {
     int outChannelsSeen_ = 2;
     int outLimitBytesSeen_ = 7680;
 };
+
+// The engine's send callback: every outgoing datagram goes to
+// ControlLiveLib->SendUDP. Any thread the engine sends on.
+int SSendUDP(const unsigned char *data, int length);
 
 // The one controller, set by the main window.
 extern CLiveLib *ControlLiveLib;

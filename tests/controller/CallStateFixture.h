@@ -129,6 +129,11 @@ class CallStateFixture : public ::testing::Test {
         controller.InitTimer(100);
         controller.registerFailures = 0; // as a REGISTER sets it
         controller.callState = state;
+        // Where an answered call streams: a far end on loopback, and any
+        // free local port for the call's socket.
+        controller.config.sendaddress = "127.0.0.1";
+        controller.config.sendport = 9; // nothing listens; sends are not looked at
+        controller.currentPort = 0;
         statuses.clear();
         Clear();
     }

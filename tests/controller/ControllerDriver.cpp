@@ -44,9 +44,9 @@ void Usage() {
         << "usage: controller_driver [--input silence|sine:HZ:DBFS|wav:PATH] [--out PATH.wav]\n"
            "  [--protocol N] [--encoder N] [--rate HZ] [--channels N] [--user TEXT]\n"
            "  [--mic-gain DB] [--return-level DB] [--cue-level DB] [--driver NAME]\n"
-           "  [--script ACTION,...]\n"
+           "  [--server TEXT] [--qos CLASS] [--script ACTION,...]\n"
            "actions: profile start stop restart-encoder restart-decoder audio-on audio-off\n"
-           "  mic-on mic-off wait:MS levels\n"
+           "  mic-on mic-off connect disconnect wait:MS levels\n"
            "  press-connect release-connect press-mic release-mic dismiss\n"
            "call flags: [--auto-answer 0|1] [--comp-mode N]\n";
 }
@@ -227,6 +227,30 @@ bool RunLiveViewAction(const QString &action, LiveViewShare *view) {
     return true;
 }
 
+// The connection: the station's server and QoS class from the flags, and
+// the connect and disconnect actions with their results printed.
+void ApplyConnectionFlags(StationProfile *station, std::map<std::string, std::string> &flags) {
+    if (flags.count("server") != 0) {
+        std::snprintf(station->server, sizeof(station->server), "%s", flags["server"].c_str());
+    }
+    if (flags.count("qos") != 0) {
+        station->qos = static_cast<uint8_t>(std::stoi(flags["qos"]));
+    }
+}
+
+// True when the action was one of the connection's.
+bool RunConnectionAction(CLiveLib *controller, const QString &action) {
+    if (action == "connect") {
+        Print("connect " + controller->Connect(true).toStdString());
+        return true;
+    }
+    if (action == "disconnect") {
+        Print("disconnect " + controller->Connect(false).toStdString());
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -314,6 +338,7 @@ int main(int argc, char **argv) {
         station.reqCodec = 255;
         ApplyCallFlags(flags, &controller, &station);
         LiveViewShare view(&controller);
+        ApplyConnectionFlags(&station, flags);
 
         for (const QString &action : actions) {
             Print("action " + action.toStdString());
@@ -341,6 +366,8 @@ int main(int argc, char **argv) {
                 controller.micOn = false;
             } else if (RunLiveViewAction(action, &view)) {
                 // done by the live view's share
+            } else if (RunConnectionAction(&controller, action)) {
+                // done by the connection
             } else if (action.startsWith("wait:")) {
                 Wait(action.mid(5).toInt());
             } else if (action == "levels") {
