@@ -27,24 +27,6 @@ constexpr int kSipCallTimeoutMs = 20000;
 // polls them; a relaxed load is all the LED and the format step need.
 int ReadShared(const int &field) { return __atomic_load_n(&field, __ATOMIC_RELAXED); }
 
-// Protocols whose send format may follow the received one.
-bool FollowsReceivedFormat(int protocol) {
-    switch (protocol) {
-    case ProtocolRTP:
-    case ProtocolMulticastReceive:
-    case ProtocolMulticastSource:
-    case ProtocolVemla:
-    case ProtocolSCRTP:
-    case ProtocolRTPVideo:
-    case ProtocolSCRTPVideo:
-    case ProtocolSRTSend:
-    case ProtocolSRTReceive:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The G.711 and G.722 encoders only run at a 48000 Hz network rate here.
 bool NeedsFullNetRate(int encoder) {
     return encoder == EncoderG711A || encoder == EncoderG711U || encoder == EncoderG722;
@@ -109,7 +91,8 @@ void CLiveLib::FollowReceivedFormat() {
         return;
     }
     emit UpdateCall(QString(), 202);
-    if (!FollowsReceivedFormat(profile.protocol) || profile.encoder != EncoderFollowCaller) {
+    // Only the RTP family follows the received format; SIP negotiates it.
+    if (!IsRtpFamilyProtocol(profile.protocol) || profile.encoder != EncoderFollowCaller) {
         return;
     }
     ChangeConfig([this] {

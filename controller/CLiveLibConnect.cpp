@@ -51,21 +51,6 @@ bool UsesStreamCloning(int protocol) {
            protocol == ProtocolSIPVideo || protocol == ProtocolSCRTPVideo;
 }
 
-// Listening connections of these protocols end when the far end goes quiet.
-bool ListeningTimesOut(int protocol) {
-    switch (protocol) {
-    case ProtocolRTP:
-    case ProtocolMulticastReceive:
-    case ProtocolMulticastSource:
-    case ProtocolSCRTP:
-    case ProtocolRTPVideo:
-    case ProtocolSCRTPVideo:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool IsIPv4(const QHostAddress &a) { return a.protocol() == QAbstractSocket::IPv4Protocol; }
 bool IsIPv6(const QHostAddress &a) { return a.protocol() == QAbstractSocket::IPv6Protocol; }
 
@@ -140,7 +125,8 @@ QString CLiveLib::ConnectStation() {
 }
 
 QString CLiveLib::ConnectListening(int protocol) {
-    if (engine != nullptr && ListeningTimesOut(protocol)) {
+    // Plain RTP listening ends when the far end goes quiet.
+    if (engine != nullptr && IsPlainRtpProtocol(protocol)) {
         engine->setOption(OptionReceiveTimeout, 1);
     }
     currentPort = LeadingNumber(serverText.mid(1));

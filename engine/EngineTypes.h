@@ -57,6 +57,20 @@ enum ProtocolId : int {
 };
 constexpr int kFirstRtpProtocol = 32; // every protocol below is the stream client
 
+// Plain RTP: single socket, multicast and stream cloning, with and without
+// video. These carry an SSRC of their own and end with a stop packet.
+constexpr bool IsPlainRtpProtocol(int protocol) {
+    return protocol == ProtocolRTP || protocol == ProtocolMulticastReceive ||
+           protocol == ProtocolMulticastSource || protocol == ProtocolSCRTP ||
+           protocol == ProtocolRTPVideo || protocol == ProtocolSCRTPVideo;
+}
+
+// The RTP family without SIP: plain RTP, the relay and SRT.
+constexpr bool IsRtpFamilyProtocol(int protocol) {
+    return IsPlainRtpProtocol(protocol) || protocol == ProtocolVemla ||
+           protocol == ProtocolSRTSend || protocol == ProtocolSRTReceive;
+}
+
 // The controller's call state.
 enum CallState : int {
     CallIdle = 0,

@@ -45,37 +45,6 @@ constexpr int kOpusDurationsMs[] = {5, 10, 20, 40, 60, 80, 100, 120};
 // Redundancy ring length: rounded to whole packets, at most the ring.
 constexpr int64_t kRedundancyRingLimit = 250999;
 
-bool IsRtpFamily(int protocol) {
-    switch (protocol) {
-    case ProtocolRTP:
-    case ProtocolMulticastReceive:
-    case ProtocolMulticastSource:
-    case ProtocolVemla:
-    case ProtocolSCRTP:
-    case ProtocolRTPVideo:
-    case ProtocolSCRTPVideo:
-    case ProtocolSRTSend:
-    case ProtocolSRTReceive:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool MakesSsrcFromPassword(int protocol) {
-    switch (protocol) {
-    case ProtocolRTP:
-    case ProtocolMulticastReceive:
-    case ProtocolMulticastSource:
-    case ProtocolSCRTP:
-    case ProtocolRTPVideo:
-    case ProtocolSCRTPVideo:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void PutLe32(uint8_t *p, uint32_t v) {
     for (int i = 0; i < 4; ++i) {
         p[i] = static_cast<uint8_t>(v >> (8 * i));
@@ -218,7 +187,7 @@ void livemic::MakeSsrc() {
         TraceL(1, "check to make SSRC from password");
     }
     const char *password = config_->password;
-    if (MakesSsrcFromPassword(protocol_) && password != nullptr && password[0] != '\0') {
+    if (IsPlainRtpProtocol(protocol_) && password != nullptr && password[0] != '\0') {
         // Far ends may identify this sender by it: zlib's CRC-32, least
         // significant byte first on the wire.
         PutLe32(ssrc_, crc(reinterpret_cast<const unsigned char *>(password), strlen(password)));
@@ -294,11 +263,11 @@ void livemic::SetUpEncoder() {
         break;
     case EncoderL16:
         if (OEMType(config_->oemtype) != 1) {
-            if (IsRtpFamily(protocol_)) {
+            if (IsRtpFamilyProtocol(protocol_)) {
                 netrate_ = kL16RtpRateHz;
             }
             framesize_ = kL16FrameSamples / channels_;
-        } else if (IsRtpFamily(protocol_)) {
+        } else if (IsRtpFamilyProtocol(protocol_)) {
             netrate_ = kL16RtpRateHz;
             framesize_ = kL16CompactFrameSamples / channels_;
         } else {

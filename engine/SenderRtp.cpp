@@ -13,20 +13,6 @@ constexpr int kAuHeaderBytes = 2;
 constexpr int kAuHeaderSectionHead = 2; // AU-headers-length field
 constexpr int kRedundancyStepMs = 20;   // unit of the delay code in the timestamp's top byte
 
-bool SendsStopPacket(int protocol) {
-    switch (protocol) {
-    case ProtocolRTP:
-    case ProtocolMulticastReceive:
-    case ProtocolMulticastSource:
-    case ProtocolSCRTP:
-    case ProtocolRTPVideo:
-    case ProtocolSCRTPVideo:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void PutHeader(uint8_t *b, uint8_t first, uint8_t second, uint32_t sequence, uint32_t timestamp,
                const uint8_t *ssrc) {
     b[0] = first;
@@ -270,7 +256,7 @@ void livemic::SendRTPStopMsg() {
         }
         return;
     }
-    if (SendsStopPacket(protocol_)) {
+    if (IsPlainRtpProtocol(protocol_)) {
         EmitPacket(controlPacket_, PlanPacket(0, sequence), nullptr, 0, nullptr, 0, 0);
     }
 }

@@ -58,7 +58,7 @@ struct Signal {
     std::vector<int> samples;
 };
 
-std::vector<Signal> CoreTestSignals(unsigned seed) {
+std::vector<Signal> CoreTestSignals(unsigned seed, int noisePeak = 24000) {
     const int count = 48000;
     std::vector<Signal> signals;
     {
@@ -74,7 +74,7 @@ std::vector<Signal> CoreTestSignals(unsigned seed) {
         // Noise bursts between silences: every quantiser level and the scale
         // factors' whole adaptation range.
         std::mt19937 rng(seed);
-        std::uniform_int_distribution<int> noise(-24000, 24000);
+        std::uniform_int_distribution<int> noise(-noisePeak, noisePeak);
         std::vector<int> bursts(static_cast<size_t>(count));
         for (size_t i = 0; i < bursts.size(); ++i) {
             bursts[i] = ((i / 4800) % 2 == 0) ? noise(rng) * 65536 : 0;
@@ -119,12 +119,16 @@ TEST(G722Core, BytesMatchSpandspEncoderFedOurDecimatedSamples) {
 }
 
 // Our decoder writes core samples << 17, spandsp its >> 11 form: the same
-// sums at one bit more, so they agree within 1 wherever nothing clips.
+// sums at one bit more, so they agree within 1 wherever nothing clips. The
+// receive QMF limits the band sum and difference as the Recommendation's
+// 16-bit arithmetic does and spandsp does not, so the noise stays low enough
+// that they never reach the limit.
 TEST(G722Core, DecodeWithinOneOfSpandsp) {
     const unsigned seed = std::random_device{}();
     std::printf("seed %u\n", seed);
     SCOPED_TRACE(testing::Message() << "seed " << seed);
-    for (const Signal &signal : CoreTestSignals(seed)) {
+    constexpr int kNoisePeakWithoutQmfLimits = 12000;
+    for (const Signal &signal : CoreTestSignals(seed, kNoisePeakWithoutQmfLimits)) {
         SCOPED_TRACE(signal.name);
         Handle encoder(G722Init());
         const Bytes bytes = Encode(encoder.get(), signal.samples);
