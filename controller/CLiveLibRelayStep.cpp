@@ -2,6 +2,7 @@
 // ringing, call requests while calling, the watchdogs that end a call from
 // our side, and the hellos and media the engine reports.
 #include "controller/CLiveLib.h"
+#include "controller/TickRepeat.h"
 
 #include "engine/EngineTypes.h"
 
@@ -32,16 +33,6 @@ bool CountDown(int *countdownMs, int tickMs, uint32_t restartMs) {
         *countdownMs = static_cast<int>(restartMs);
         return true;
     }
-    return false;
-}
-
-// Steps a repeat counter; true on every sixth tick.
-bool RepeatDue(int *ticks) {
-    if (*ticks >= kRepeatTick) {
-        *ticks = 0;
-        return true;
-    }
-    ++*ticks;
     return false;
 }
 
@@ -81,7 +72,7 @@ void CLiveLib::VEMLATimer() {
             emit UpdateCall(QString(), 0);
             CallStatus(0, relayCaller_, ProtocolSIP);
         }
-        if (RepeatDue(&timerRun.relayTicks)) {
+        if (RepeatDue(&timerRun.relayTicks, kRepeatTick)) {
             emit UpdateCall(relayCaller_, 1);
             CallStatus(2, relayCaller_, ProtocolSIP);
         }
@@ -93,7 +84,7 @@ void CLiveLib::VEMLATimer() {
         if (CountDown(&keepAliveCountdown, timerPeriod, kCallRequestIntervalMs)) {
             engine->KeepAlive(kCallRequest);
         }
-        if (RepeatDue(&timerRun.relayTicks)) {
+        if (RepeatDue(&timerRun.relayTicks, kRepeatTick)) {
             emit UpdateCall(QString(), 7);
         }
     }

@@ -2,6 +2,7 @@
 // per tick, repeats the ringing and calling displays, runs the registration
 // and answer time-outs and turns the events into call states and codes.
 #include "controller/CLiveLib.h"
+#include "controller/TickRepeat.h"
 
 #include "engine/EngineTypes.h"
 
@@ -55,15 +56,6 @@ int RefusalCode(int sipCode) {
     }
 }
 
-bool RepeatDue(int *ticks) {
-    if (*ticks >= kRepeatTick) {
-        *ticks = 0;
-        return true;
-    }
-    ++*ticks;
-    return false;
-}
-
 } // namespace
 
 void CLiveLib::NACIPTimer() {
@@ -76,11 +68,11 @@ void CLiveLib::NACIPTimer() {
     const int code = static_cast<int16_t>(word >> 16); // -1: no SIP status
     const QString &text = status.text;
 
-    if (callState == CallRinging && RepeatDue(&timerRun.sipTicks)) {
+    if (callState == CallRinging && RepeatDue(&timerRun.sipTicks, kRepeatTick)) {
         emit UpdateCall(text, 1);
         CallStatus(2, text, ProtocolSIP);
     }
-    if (callState == CallCalling && RepeatDue(&timerRun.sipTicks)) {
+    if (callState == CallCalling && RepeatDue(&timerRun.sipTicks, kRepeatTick)) {
         emit UpdateCall(text, 7);
     }
     if (sipCountdown > 0) {
