@@ -346,6 +346,8 @@ class CLiveLib : public QObject, public AudioBlockSink {
     QString FinishUdpFamily();
     QString FinishConnect();
     QString AudioStartFailure();
+    // Audio on, then the engine's connect: empty, or the text for the user.
+    QString StartAudioAndEngine();
     QString PortInUseText(int port);
     QString ServerNotFoundText(const QString &server);
     // A socket bound at port, or the next port step by step (never past

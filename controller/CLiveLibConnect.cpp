@@ -137,12 +137,9 @@ QString CLiveLib::ConnectListening(int protocol) {
     }
     // No destination yet: the first sender becomes it.
     AddAudioSocket(std::move(socket), QHostAddress(), 0);
-    if (AudioOn(0, 0) != 0) {
-        return AudioStartFailure();
-    }
-    const int r = engine != nullptr ? engine->Connect() : 0;
-    if (r != 0) {
-        return GetLibConnectError(r, QString::fromUtf8(config.server));
+    const QString failed = StartAudioAndEngine();
+    if (!failed.isEmpty()) {
+        return failed;
     }
     emit UpdateCall(QString(), 2);
     listening = true;
@@ -259,12 +256,9 @@ QString CLiveLib::ConnectResolved(int protocol) {
             return tr("Can not join multicast group ");
         }
         AddAudioSocket(std::move(socket), chosen, destPort);
-        if (AudioOn(0, 0) != 0) {
-            return AudioStartFailure();
-        }
-        const int r = engine != nullptr ? engine->Connect() : 0;
-        if (r != 0) {
-            return GetLibConnectError(r, QString::fromUtf8(config.server));
+        const QString failed = StartAudioAndEngine();
+        if (!failed.isEmpty()) {
+            return failed;
         }
         emit UpdateCall(QString(), 2);
         receiveOnly = true;
@@ -534,6 +528,17 @@ QString CLiveLib::GetLibConnectError(int code, const QString &server) {
         }
     }
     return tr("Connect error: ") + QString::number(code);
+}
+
+QString CLiveLib::StartAudioAndEngine() {
+    if (AudioOn(0, 0) != 0) {
+        return AudioStartFailure();
+    }
+    const int r = engine != nullptr ? engine->Connect() : 0;
+    if (r != 0) {
+        return GetLibConnectError(r, QString::fromUtf8(config.server));
+    }
+    return QString();
 }
 
 QString CLiveLib::AudioStartFailure() {
