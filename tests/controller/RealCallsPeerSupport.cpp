@@ -1,0 +1,75 @@
+#include "tests/controller/RealCallsPeerSupport.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace realcalls {
+
+DriverRun::DriverRun(std::vector<std::string> args)
+    : process_(CONTROLLER_DRIVER, std::move(args)) {}
+
+bool DriverRun::Start() { return process_.Start(&startError_); }
+
+std::vector<std::string> DriverRun::Lines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(process_.Log());
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool DriverRun::WaitForLine(const std::string &prefix, std::chrono::milliseconds timeout) {
+    const auto found = [this, &prefix] { return Count(prefix) > 0; };
+    // The driver may have ended already: look once more after waiting.
+    return process_.WaitUntil(found, timeout) || found();
+}
+
+int DriverRun::Count(const std::string &prefix) const {
+    int count = 0;
+    for (const std::string &line : Lines()) {
+        count += line.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+bool DriverRun::InOrder(const std::vector<std::string> &prefixes) const {
+    size_t next = 0;
+    for (const std::string &line : Lines()) {
+        if (next < prefixes.size() && line.compare(0, prefixes[next].size(), prefixes[next]) == 0) {
+            ++next;
+        }
+    }
+    return next == prefixes.size();
+}
+
+int DriverRun::Finish(std::chrono::milliseconds timeout) { return process_.Wait(timeout); }
+
+std::string DriverRun::Output() const { return startError_ + process_.Log(); }
+
+// baresip writes a dump's length into its header only when it lets go of
+// the file, which may come after the call ended: sox reads to the end.
+bool SoxStatOf(const std::string &file, double skipS, double lengthS, testsupport::SoxStat *out,
+               std::string *error, int fileRateHz) {
+    std::vector<std::string> args = {"--ignore-length"};
+    if (fileRateHz > 0) {
+        args.insert(args.end(), {"-r", std::to_string(fileRateHz)});
+    }
+    args.insert(args.end(), {file, "-n", "remix", "1", "trim", std::to_string(skipS),
+                             std::to_string(lengthS), "rate", "48000", "stat"});
+    std::string output;
+    if (testsupport::RunProgram("sox", args, &output) != 0) {
+        *error = output;
+        return false;
+    }
+    *out = testsupport::ParseSoxStat(output);
+    return true;
+}
+
+std::string ControllerScenario(const std::string &name) {
+    const char *root = std::getenv("ORVI_SOURCE_DIR");
+    return std::string(root != nullptr ? root : ".") + "/tests/controller/sipp/" + name;
+}
+
+} // namespace realcalls

@@ -1,0 +1,150 @@
+// Real calls on loopback through the headless driver (the controller with
+// the real engine on the virtual device, its connection timer and buttons
+// as the live view runs them): kamailio registers the driver and relays its
+// calls, baresip answers them and dumps what it heard, SIPp plays studios
+// that refuse, ring, hang up or move their audio, and calls the driver.
+// Each case runs a fixed script in the driver while the test watches its
+// printed codes and the peers.
+#include "tests/controller/RealCallsPeerSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace realcalls;
+
+constexpr double kInputDbfs = -12.0;
+constexpr const char *kOurUser = "orvi";
+constexpr const char *kOurPassword = "orvi-secret";
+constexpr const char *kStudioPassword = "studio-secret";
+
+std::string Loopback(int port) { return "127.0.0.1:" + std::to_string(port); }
+
+// The tone's level in dB relative to the driver's sine input.
+double DbAgainstInput(const testsupport::SoxStat &stat) {
+    const double inputRms = std::pow(10.0, kInputDbfs / 20.0) / std::sqrt(2.0);
+    return 20.0 * std::log10(std::max(stat.Get("RMS     amplitude"), 1e-9) / inputRms);
+}
+
+// kamailio as registrar and proxy, baresip registered at it as the studio.
+class RegisteredStudio : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kamailio_.EnableProxy();
+        std::string error;
+        ASSERT_TRUE(kamailio_.Start(&error)) << error;
+        baresip_.RegisterAt(Loopback(kamailio_.UdpPort()), kStudioPassword);
+        baresip_.DumpReceivedAudio();
+        ASSERT_TRUE(baresip_.Start(&error)) << error;
+        // It may register before the test listens to its events.
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (kamailio_.ContactCount() == 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(50ms);
+        }
+        ASSERT_EQ(kamailio_.ContactCount(), 1) << baresip_.Log() << kamailio_.Log();
+    }
+
+    // The driver as a SIP station registered as kOurUser that calls the
+    // studio through kamailio.
+    std::vector<std::string> StationArgs(int encoder, int rateHz, int channels) const {
+        return {
+            "--protocol",     "34",
+            "--encoder",      std::to_string(encoder),
+            "--rate",         std::to_string(rateHz),
+            "--channels",     std::to_string(channels),
+            "--answer-mode",  "255",
+            "--user",         "Default user",
+            "--server",       std::string(BaresipPeer::kUser) + "@" + Loopback(kamailio_.UdpPort()),
+            "--sip-user",     kOurUser,
+            "--sip-password", kOurPassword,
+            "--display-name", "Orvi driver",
+            "--local-port",   std::to_string(testsupport::FreeRtpPortPair()),
+            "--input",        "sine:1000:" + std::to_string(kInputDbfs),
+            "--trace",        dir_.File("trace.txt")};
+    }
+
+    // REGISTERs of our user that ask to be forgotten.
+    int Unregistrations() const {
+        int count = 0;
+        for (const LoggedRegister &r : kamailio_.Registers()) {
+            const bool ours = r.fromUri.find(kOurUser) != std::string::npos;
+            const bool zero = r.expires == "0" || r.contact.find("expires=0") != std::string::npos;
+            count += ours && zero ? 1 : 0;
+        }
+        return count;
+    }
+
+    KamailioRegistrar kamailio_{{{kOurUser, kOurPassword}, {BaresipPeer::kUser, kStudioPassword}}};
+    BaresipPeer baresip_;
+    testsupport::TempDir dir_;
+};
+
+struct CodecCase {
+    const char *name;
+    int encoder;
+    int rateHz;
+    int channels;
+};
+
+// Registers, calls with each codec, hears the studio and is heard at the
+// input's level, and hangs up with the microphone while staying registered.
+TEST_F(RegisteredStudio, CallsInEachCodecCarryBothTonesAndHangUpWithTheMicrophone) {
+    const CodecCase cases[] = {
+        // The G.7xx encoders take the device's 48 kHz and decimate it
+        // themselves, so their stations run at 48000.
+        {"G.722", 9, 48000, 1},
+        {"Opus", 20, 48000, 2},
+        {"L16", 10, 48000, 2},
+    };
+    for (const CodecCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        baresip_.ClearEvents();
+        const std::string capture = dir_.File("capture-" + std::to_string(c.encoder) + ".wav");
+        std::vector<std::string> args = StationArgs(c.encoder, c.rateHz, c.channels);
+        args.insert(args.end(), {"--out", capture, "--script",
+                                 "profile,press-connect,wait:1000,press-mic,wait:5000,"
+                                 "release-mic,wait:1000,release-connect,wait:300"});
+        const size_t dumpsBefore = baresip_.ReceivedDumps().size();
+        const int unregistrationsBefore = Unregistrations();
+        DriverRun driver(args);
+        ASSERT_TRUE(driver.Start()) << driver.Output();
+
+        ASSERT_TRUE(driver.WaitForLine("call 2 ", 5s))
+            << driver.Output() << testsupport::ReadFile(dir_.File("trace.txt"));
+        ASSERT_TRUE(driver.WaitForLine("call 5 ", 5s)) << driver.Output() << baresip_.Log();
+        EXPECT_TRUE(
+            driver.InOrder({"call 201 ", "call 2 ", "action press-mic", "call 25 ", "call 5 "}))
+            << driver.Output();
+        EXPECT_TRUE(baresip_.WaitForEvent("CALL_ESTABLISHED", 2000ms)) << baresip_.Log();
+
+        // The microphone off hangs up; the registration stays.
+        ASSERT_TRUE(driver.WaitForLine("action release-mic", 10s)) << driver.Output();
+        EXPECT_TRUE(baresip_.WaitForEvent("CALL_CLOSED", 3000ms)) << baresip_.Log();
+        ASSERT_TRUE(driver.WaitForLine("call 0 Mic off", 2s)) << driver.Output();
+        EXPECT_TRUE(driver.InOrder({"action release-mic", "state 3"})) << driver.Output();
+        EXPECT_EQ(Unregistrations(), unregistrationsBefore) << kamailio_.Log();
+        EXPECT_EQ(driver.Finish(10s), 0) << driver.Output();
+
+        // What baresip heard: our 1 kHz at the input's level.
+        const std::vector<std::string> dumps = baresip_.ReceivedDumps();
+        ASSERT_EQ(dumps.size(), dumpsBefore + 1) << baresip_.Log();
+        testsupport::SoxStat heard;
+        std::string error;
+        ASSERT_TRUE(SoxStatOf(dumps.back(), 1.0, 3.0, &heard, &error)) << error;
+        EXPECT_NEAR(heard.Get("Rough   frequency"), 1000.0, 60.0);
+        EXPECT_NEAR(DbAgainstInput(heard), 0.0, 1.5);
+
+        // What the driver played: baresip's 440 Hz.
+        testsupport::SoxStat played;
+        ASSERT_TRUE(SoxStatOf(capture, 2.0, 3.0, &played, &error)) << error;
+        EXPECT_NEAR(played.Get("Rough   frequency"), 440.0, 40.0);
+        EXPECT_GT(played.Get("RMS     amplitude"), 0.01);
+    }
+}
+
+} // namespace
