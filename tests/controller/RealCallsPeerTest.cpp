@@ -147,4 +147,51 @@ TEST_F(RegisteredStudio, CallsInEachCodecCarryBothTonesAndHangUpWithTheMicrophon
     }
 }
 
+// In Comrex mode the microphone only mutes the call: no BYE, RTP keeps
+// flowing with the tone gone, and the microphone on brings it back (code 4).
+TEST_F(RegisteredStudio, ComrexModeMutesTheCallInsteadOfEndingIt) {
+    std::vector<std::string> args = StationArgs(9, 48000, 1);
+    args.insert(args.end(), {"--comp-mode", "3", "--script",
+                             "profile,press-connect,wait:1000,press-mic,wait:3000,release-mic,"
+                             "wait:3000,press-mic,wait:3000,release-connect,wait:300"});
+    DriverRun driver(args);
+    ASSERT_TRUE(driver.Start()) << driver.Output();
+    ASSERT_TRUE(driver.WaitForLine("call 5 ", 8s)) << driver.Output() << baresip_.Log();
+
+    // Muted: the call stays and its packets keep coming.
+    ASSERT_TRUE(driver.WaitForLine("action release-mic", 5s)) << driver.Output();
+    std::this_thread::sleep_for(500ms);
+    BaresipAudioStream before;
+    ASSERT_TRUE(baresip_.AudioStream(&before)) << baresip_.Log();
+    std::this_thread::sleep_for(1500ms);
+    BaresipAudioStream after;
+    ASSERT_TRUE(baresip_.AudioStream(&after)) << baresip_.Log();
+    // 20 ms packets: 75 in 1.5 s.
+    EXPECT_GE(after.packetsReceived - before.packetsReceived, 60) << after.text;
+    EXPECT_FALSE(baresip_.WaitForEvent("CALL_CLOSED", 0ms)) << baresip_.Log();
+    EXPECT_EQ(driver.Count("call 0 "), 0) << driver.Output();
+
+    // Unmuted with code 4; the call ends only with the connection.
+    ASSERT_TRUE(driver.WaitForLine("action release-connect", 6s)) << driver.Output();
+    EXPECT_TRUE(driver.InOrder(
+        {"call 5 ", "action release-mic", "action press-mic", "call 4 ", "action release-connect"}))
+        << driver.Output();
+    EXPECT_TRUE(baresip_.WaitForEvent("CALL_CLOSED", 3000ms)) << baresip_.Log();
+    EXPECT_EQ(driver.Finish(10s), 0) << driver.Output();
+
+    // The dump starts with the call, about 0.2 s after the first press:
+    // loud to 2.8 s, muted to 5.8 s, loud again to 8.8 s.
+    const std::vector<std::string> dumps = baresip_.ReceivedDumps();
+    ASSERT_EQ(dumps.size(), 1u) << baresip_.Log();
+    testsupport::SoxStat loud, muted, back;
+    std::string error;
+    ASSERT_TRUE(SoxStatOf(dumps.back(), 0.8, 1.5, &loud, &error)) << error;
+    ASSERT_TRUE(SoxStatOf(dumps.back(), 3.6, 1.6, &muted, &error)) << error;
+    ASSERT_TRUE(SoxStatOf(dumps.back(), 6.8, 1.5, &back, &error)) << error;
+    EXPECT_NEAR(DbAgainstInput(loud), 0.0, 1.5);
+    EXPECT_LE(DbAgainstInput(muted), DbAgainstInput(loud) - 60.0);
+    EXPECT_NEAR(DbAgainstInput(back), 0.0, 1.5);
+    EXPECT_NEAR(back.Get("Rough   frequency"), 1000.0, 60.0);
+}
+
 } // namespace
