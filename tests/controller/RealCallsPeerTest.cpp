@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <string>
 #include <thread>
 
@@ -192,6 +193,61 @@ TEST_F(RegisteredStudio, ComrexModeMutesTheCallInsteadOfEndingIt) {
     EXPECT_LE(DbAgainstInput(muted), DbAgainstInput(loud) - 60.0);
     EXPECT_NEAR(DbAgainstInput(back), 0.0, 1.5);
     EXPECT_NEAR(back.Get("Rough   frequency"), 1000.0, 60.0);
+}
+
+// The driver calls a SIPp studio straight (no registration: ready at once).
+std::vector<std::string> DirectCallArgs(const SippPeer &studio, const std::string &script) {
+    return {"--protocol",    "34",
+            "--encoder",     "9",
+            "--rate",        "48000",
+            "--channels",    "1",
+            "--answer-mode", "255",
+            "--server",      "studio@" + Loopback(studio.Port()),
+            "--local-port",  std::to_string(testsupport::FreeRtpPortPair()),
+            "--input",       "sine:1000:" + std::to_string(kInputDbfs),
+            "--script",      script};
+}
+
+struct RefusalCase {
+    const char *name;
+    std::string scenario; // a full path or a file in tests/engine/sipp
+    const char *code;     // the code line the refusal gives
+    bool stateFiveUntilMicOff;
+};
+
+// A studio that refuses: busy keeps the call state "failed" (5) until the
+// microphone goes off; a decline ends in "ready" (3) at once.
+TEST(StudioRefuses, TheRefusalGivesItsCodeAndTheCallEnds) {
+    const RefusalCase cases[] = {
+        {"486", "studio_busy.xml", "call 11 studio", true},
+        {"603", ControllerScenario("studio_declines.xml"), "call 0 sip:studio@", false},
+    };
+    for (const RefusalCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        SippPeer studio(c.scenario, "");
+        std::string error;
+        ASSERT_TRUE(studio.Start(&error)) << error;
+        DriverRun driver(DirectCallArgs(
+            studio, "profile,press-connect,wait:300,press-mic,wait:2000,release-connect,wait:200"));
+        ASSERT_TRUE(driver.Start()) << driver.Output();
+        EXPECT_EQ(driver.Finish(10s), 0) << driver.Output();
+        EXPECT_EQ(studio.Wait(5s), 0) << studio.Log();
+        EXPECT_TRUE(driver.InOrder({"call 2 ", "action press-mic", "call 25 ", c.code}))
+            << driver.Output();
+        if (c.stateFiveUntilMicOff) {
+            // Calling (5) from the INVITE on; the timer moves it no further.
+            const std::string out = "\n" + driver.Output();
+            const size_t refused = out.find(std::string("\n") + c.code);
+            const size_t micOff = out.find("\nstate 3", refused);
+            ASSERT_NE(micOff, std::string::npos) << out;
+            EXPECT_TRUE(driver.InOrder({"call 25 ", "tick state 5", c.code})) << out;
+            EXPECT_EQ(out.substr(refused, micOff - refused).find("tick state"), std::string::npos)
+                << out;
+        } else {
+            // Ready (3) again as the code comes, before the microphone goes.
+            EXPECT_TRUE(driver.InOrder({"call 25 ", "tick state 3", c.code})) << driver.Output();
+        }
+    }
 }
 
 } // namespace
