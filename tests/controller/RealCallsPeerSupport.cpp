@@ -3,6 +3,12 @@
 #include <cstdlib>
 #include <sstream>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace realcalls {
 
 DriverRun::DriverRun(std::vector<std::string> args)
@@ -47,6 +53,60 @@ bool DriverRun::InOrder(const std::vector<std::string> &prefixes) const {
 int DriverRun::Finish(std::chrono::milliseconds timeout) { return process_.Wait(timeout); }
 
 std::string DriverRun::Output() const { return startError_ + process_.Log(); }
+
+UdpCounter::UdpCounter() {
+    // Another program may take the port between the check and the bind.
+    for (int attempt = 0; attempt < 5 && fd_ < 0; ++attempt) {
+        port_ = testsupport::FreeRtpPortPair();
+        fd_ = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port_));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (bind(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    thread_ = std::thread(&UdpCounter::Run, this);
+}
+
+UdpCounter::~UdpCounter() {
+    stop_ = true;
+    thread_.join();
+    if (fd_ >= 0) {
+        close(fd_);
+    }
+}
+
+void UdpCounter::Run() {
+    char buffer[2048];
+    while (!stop_ && fd_ >= 0) {
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, 20) <= 0) {
+            continue;
+        }
+        if (recv(fd_, buffer, sizeof buffer, 0) > 0) {
+            std::lock_guard<std::mutex> hold(mutex_);
+            arrivals_.push_back(Clock::now());
+            ++count_;
+        }
+    }
+}
+
+int UdpCounter::CountSince(Clock::time_point since) const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    int n = 0;
+    for (const Clock::time_point t : arrivals_) {
+        n += t > since ? 1 : 0;
+    }
+    return n;
+}
+
+UdpCounter::Clock::time_point UdpCounter::FirstArrival() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return arrivals_.empty() ? Clock::time_point::max() : arrivals_.front();
+}
 
 // baresip writes a dump's length into its header only when it lets go of
 // the file, which may come after the call ended: sox reads to the end.

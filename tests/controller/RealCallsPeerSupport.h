@@ -11,8 +11,11 @@
 #include "tests/support/SoxStat.h"
 #include "tests/support/TempDir.h"
 
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace realcalls {
@@ -38,6 +41,32 @@ class DriverRun {
 
     testsupport::PeerProcess process_;
     std::string startError_;
+};
+
+// A loopback UDP port that counts what arrives, as the far end's media port.
+class UdpCounter {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    // Binds an even free port (RTP) and starts counting.
+    UdpCounter();
+    ~UdpCounter();
+    int Port() const { return port_; }
+    int Count() const { return count_.load(); }
+    // Datagrams that arrived after `since`.
+    int CountSince(Clock::time_point since) const;
+    Clock::time_point FirstArrival() const;
+
+  private:
+    void Run();
+
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> count_{0};
+    mutable std::mutex mutex_;
+    std::vector<Clock::time_point> arrivals_;
+    std::thread thread_;
 };
 
 // sox's figures of the left channel of file from skipS on, lengthS long,

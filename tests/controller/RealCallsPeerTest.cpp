@@ -250,4 +250,68 @@ TEST(StudioRefuses, TheRefusalGivesItsCodeAndTheCallEnds) {
     }
 }
 
+// 180 and nothing more: code 6 once, 20 s after the INVITE; the live view
+// then switches the microphone off, which cancels the INVITE.
+TEST(StudioRings, NoAnswerGivesCodeSixOnceAfterTwentySecondsThenCancels) {
+    SippPeer studio(ControllerScenario("studio_rings_unanswered.xml"), "");
+    studio.SetTimeout(40s);
+    std::string error;
+    ASSERT_TRUE(studio.Start(&error)) << error;
+    DriverRun driver(DirectCallArgs(
+        studio, "profile,press-connect,wait:300,press-mic,wait:22500,release-connect,wait:200"));
+    ASSERT_TRUE(driver.Start()) << driver.Output();
+    ASSERT_TRUE(driver.WaitForLine("call 25 ", 5s)) << driver.Output();
+    const auto invited = std::chrono::steady_clock::now();
+    ASSERT_TRUE(driver.WaitForLine("call 6 ", 25s)) << driver.Output();
+    const double afterS =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - invited).count();
+    EXPECT_GT(afterS, 19.5);
+    EXPECT_LT(afterS, 21.5);
+    EXPECT_EQ(driver.Finish(10s), 0) << driver.Output();
+    EXPECT_EQ(driver.Count("call 6 "), 1) << driver.Output();
+    EXPECT_TRUE(driver.InOrder({"call 6 ", "state 3"})) << driver.Output();
+    EXPECT_EQ(studio.Wait(5s), 0) << studio.Log();
+    EXPECT_EQ(studio.Received("CANCEL").size(), 1u) << studio.Log();
+}
+
+// The studio answers, then hangs up itself: codes 5 then 0, ready (3).
+TEST(StudioAnswers, AHangUpFromTheStudioEndsTheCall) {
+    UdpCounter media;
+    SippPeer studio(ControllerScenario("studio_answers_and_hangs_up.xml"), "",
+                    {{"rtp_a", std::to_string(media.Port())}});
+    std::string error;
+    ASSERT_TRUE(studio.Start(&error)) << error;
+    DriverRun driver(DirectCallArgs(
+        studio, "profile,press-connect,wait:300,press-mic,wait:3500,release-connect,wait:200"));
+    ASSERT_TRUE(driver.Start()) << driver.Output();
+    EXPECT_EQ(driver.Finish(15s), 0) << driver.Output();
+    EXPECT_EQ(studio.Wait(5s), 0) << studio.Log();
+    EXPECT_TRUE(driver.InOrder({"call 25 ", "call 5 ", "call 0 ", "state 3"})) << driver.Output();
+    EXPECT_TRUE(driver.InOrder({"call 0 ", "state 3", "action release-connect"}))
+        << driver.Output();
+    // Two seconds of 20 ms packets went to the answer's port.
+    EXPECT_GT(media.Count(), 60);
+}
+
+// A re-INVITE from the studio with a new media port: our RTP follows it.
+TEST(StudioAnswers, AReInviteMovesTheMediaToTheNewPort) {
+    UdpCounter first;
+    UdpCounter moved;
+    SippPeer studio(
+        ControllerScenario("studio_answers_and_moves_audio.xml"), "",
+        {{"rtp_a", std::to_string(first.Port())}, {"rtp_b", std::to_string(moved.Port())}});
+    std::string error;
+    ASSERT_TRUE(studio.Start(&error)) << error;
+    DriverRun driver(DirectCallArgs(studio, "profile,press-connect,wait:300,press-mic,wait:4500,"
+                                            "release-mic,wait:500,release-connect,wait:200"));
+    ASSERT_TRUE(driver.Start()) << driver.Output();
+    EXPECT_EQ(driver.Finish(15s), 0) << driver.Output();
+    EXPECT_EQ(studio.Wait(5s), 0) << studio.Log();
+    EXPECT_GT(first.Count(), 60);
+    // About two seconds at the new port, and the old one left at once
+    // (a packet or two may have been on their way).
+    EXPECT_GT(moved.Count(), 60);
+    EXPECT_LE(first.CountSince(moved.FirstArrival() + 100ms), 0);
+}
+
 } // namespace
