@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -312,6 +314,90 @@ TEST(StudioAnswers, AReInviteMovesTheMediaToTheNewPort) {
     // (a packet or two may have been on their way).
     EXPECT_GT(moved.Count(), 60);
     EXPECT_LE(first.CountSince(moved.FirstArrival() + 100ms), 0);
+}
+
+// kamailio as registrar and proxy; SIPp calls the driver's user through it.
+class StudioCallsUs : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        kamailio_.EnableProxy();
+        std::string error;
+        ASSERT_TRUE(kamailio_.Start(&error)) << error;
+    }
+
+    // A station that only takes calls, registered as kOurUser.
+    std::vector<std::string> Args(bool autoAnswer, const std::string &script) const {
+        return {"--protocol",     "34",
+                "--encoder",      "9",
+                "--rate",         "48000",
+                "--channels",     "1",
+                "--answer-mode",  "255",
+                "--user",         "Default user",
+                "--server",       "waitforcall",
+                "--sip-user",     kOurUser,
+                "--sip-password", kOurPassword,
+                "--sip-server",   Loopback(kamailio_.UdpPort()),
+                "--local-port",   std::to_string(testsupport::FreeRtpPortPair()),
+                "--auto-answer",  autoAnswer ? "1" : "0",
+                "--input",        "sine:1000:" + std::to_string(kInputDbfs),
+                "--script",       script};
+    }
+
+    // SIPp's call to our user through kamailio, offering media at port.
+    std::unique_ptr<SippPeer> Caller(int mediaPort) const {
+        return std::make_unique<SippPeer>(
+            ControllerScenario("caller_through_proxy.xml"), Loopback(kamailio_.UdpPort()),
+            std::map<std::string, std::string>{{"service", kOurUser},
+                                               {"rtp_a", std::to_string(mediaPort)}});
+    }
+
+    KamailioRegistrar kamailio_{{{kOurUser, kOurPassword}}};
+};
+
+// The call rings (code 1, the platform's display state 1) until the
+// microphone answers it; after the ACK: code 4, state 10, RTP to the offer.
+TEST_F(StudioCallsUs, TheCallRingsUntilTheMicrophoneAnswersIt) {
+    UdpCounter media;
+    DriverRun driver(Args(false, "profile,press-connect,wait:2500,press-mic,wait:3000,"
+                                 "release-mic,wait:500,release-connect,wait:200"));
+    ASSERT_TRUE(driver.Start()) << driver.Output();
+    ASSERT_TRUE(driver.WaitForLine("call 2 ", 2s)) << driver.Output() << kamailio_.Log();
+    std::unique_ptr<SippPeer> caller = Caller(media.Port());
+    std::string error;
+    ASSERT_TRUE(caller->Start(&error)) << error;
+    EXPECT_EQ(driver.Finish(15s), 0) << driver.Output();
+    EXPECT_EQ(caller->Wait(5s), 0) << caller->Log() << kamailio_.Log();
+
+    EXPECT_TRUE(driver.InOrder({"call 2 ", "call 1 ", "action press-mic", "call 4 "}))
+        << driver.Output();
+    // The display is called at once; the codes reach the view queued.
+    EXPECT_TRUE(driver.InOrder({"hook callstatus 1 ", "call 1 ", "action press-mic"}))
+        << driver.Output();
+    EXPECT_TRUE(driver.InOrder({"action press-mic", "tick state 10", "action release-mic"}))
+        << driver.Output();
+    EXPECT_EQ(driver.Count("call 19 "), 0) << driver.Output();
+    // Nearly three seconds of 20 ms packets at the offered port.
+    EXPECT_GT(media.Count(), 100);
+}
+
+// With auto-answer the call is answered at once: code 19, no ringing.
+TEST_F(StudioCallsUs, AutoAnswerTakesTheCallWithoutRinging) {
+    UdpCounter media;
+    DriverRun driver(Args(true, "profile,press-connect,wait:4000,release-mic,wait:500,"
+                                "release-connect,wait:200"));
+    ASSERT_TRUE(driver.Start()) << driver.Output();
+    ASSERT_TRUE(driver.WaitForLine("call 2 ", 2s)) << driver.Output() << kamailio_.Log();
+    std::unique_ptr<SippPeer> caller = Caller(media.Port());
+    std::string error;
+    ASSERT_TRUE(caller->Start(&error)) << error;
+    EXPECT_EQ(driver.Finish(15s), 0) << driver.Output();
+    EXPECT_EQ(caller->Wait(5s), 0) << caller->Log() << kamailio_.Log();
+
+    EXPECT_TRUE(driver.InOrder({"call 2 ", "call 19 ", "tick state 10", "action release-mic"}))
+        << driver.Output();
+    EXPECT_EQ(driver.Count("call 1 "), 0) << driver.Output();
+    EXPECT_EQ(driver.Count("hook callstatus 1 "), 0) << driver.Output();
+    EXPECT_GT(media.Count(), 100);
 }
 
 } // namespace
