@@ -52,6 +52,7 @@ void Usage() {
            "call flags: [--auto-answer 0|1] [--comp-mode N] [--answer-mode 0|255]\n"
            "SIP account: [--sip-user TEXT] [--sip-password TEXT] [--display-name TEXT]\n"
            "  [--sip-server HOST:PORT] [--local-port N]\n"
+           "streaming: [--mount NAME] [--password TEXT]\n"
            "engine trace (levels 1 and 2) to a file: [--trace PATH]\n";
 }
 
@@ -288,6 +289,16 @@ void ApplyConnectionFlags(StationProfile *station, std::map<std::string, std::st
     }
 }
 
+// A streaming station's mount point and source password.
+void ApplyStreamFlags(StationProfile *station, const std::map<std::string, std::string> &flags) {
+    if (const auto mount = flags.find("mount"); mount != flags.end()) {
+        std::snprintf(station->mount, sizeof(station->mount), "%s", mount->second.c_str());
+    }
+    if (const auto password = flags.find("password"); password != flags.end()) {
+        std::snprintf(station->password, sizeof(station->password), "%s", password->second.c_str());
+    }
+}
+
 // True when the action was one of the connection's.
 bool RunConnectionAction(CLiveLib *controller, const QString &action) {
     if (action == "connect") {
@@ -392,6 +403,7 @@ int main(int argc, char **argv) {
         ApplyCallFlags(flags, &controller, &station);
         LiveViewShare view(&controller);
         ApplyConnectionFlags(&station, flags);
+        ApplyStreamFlags(&station, flags);
 
         for (const QString &action : actions) {
             Print("action " + action.toStdString());

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -67,6 +68,24 @@ class UdpCounter {
     mutable std::mutex mutex_;
     std::vector<Clock::time_point> arrivals_;
     std::thread thread_;
+};
+
+// icecast2 on a free loopback port with one source password; Kill ends
+// it at once, as a crash or a pulled cable would.
+class IcecastServer {
+  public:
+    explicit IcecastServer(const std::string &sourcePassword);
+    bool Start(std::string *error);
+    int Port() const { return port_; }
+    // True when a source streams to the mount ("/live").
+    bool HasSource(const std::string &mount) const;
+    void Kill();
+    std::string Log() const;
+
+  private:
+    testsupport::TempDir dir_;
+    int port_ = 0;
+    std::unique_ptr<testsupport::PeerProcess> process_;
 };
 
 // sox's figures of the left channel of file from skipS on, lengthS long,

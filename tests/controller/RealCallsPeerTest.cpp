@@ -400,4 +400,38 @@ TEST_F(StudioCallsUs, AutoAnswerTakesTheCallWithoutRinging) {
     EXPECT_GT(media.Count(), 100);
 }
 
+// A streaming station whose server goes away mid-stream: code 8 with the
+// server, once, and the connect button released (the stream stops).
+TEST(StreamingStation, ALostServerGivesCodeEightOnceAndDisconnects) {
+    IcecastServer icecast("source-secret");
+    std::string error;
+    ASSERT_TRUE(icecast.Start(&error)) << error;
+    const std::string server = Loopback(icecast.Port());
+    DriverRun driver(
+        {"--protocol", "0",
+         "--encoder",  "0",
+         "--rate",     "48000",
+         "--channels", "2",
+         "--server",   server,
+         "--user",     "source",
+         "--mount",    "live",
+         "--password", "source-secret",
+         "--input",    "sine:1000:-12",
+         "--script",   "profile,press-connect,press-mic,wait:6000,release-mic,release-connect"});
+    ASSERT_TRUE(driver.Start()) << driver.Output();
+    const auto deadline = std::chrono::steady_clock::now() + 4s;
+    while (!icecast.HasSource("/live") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(icecast.HasSource("/live")) << driver.Output() << icecast.Log();
+    icecast.Kill();
+    ASSERT_TRUE(driver.WaitForLine("call 8 ", 3s)) << driver.Output();
+    EXPECT_EQ(driver.Finish(10s), 0) << driver.Output();
+    EXPECT_EQ(driver.Count("call 8 "), 1) << driver.Output();
+    // The text is the server; the live view's box puts its words before it.
+    EXPECT_EQ(driver.Count("call 8 " + server), 1) << driver.Output();
+    // The button's release disconnects before the script's own.
+    EXPECT_TRUE(driver.InOrder({"call 8 ", "state 0", "action release-mic"})) << driver.Output();
+}
+
 } // namespace
