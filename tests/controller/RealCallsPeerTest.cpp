@@ -2,15 +2,16 @@
 // the real engine on the virtual device, its connection timer and buttons
 // as the live view runs them): kamailio registers the driver and relays its
 // calls, baresip answers them and dumps what it heard, SIPp plays studios
-// that refuse, ring, hang up or move their audio, and calls the driver.
+// that refuse, ring, hang up or move their audio, and calls the driver;
+// icecast2 takes a stream and goes away.
 // Each case runs a fixed script in the driver while the test watches its
 // printed codes and the peers.
 #include "tests/controller/RealCallsPeerSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -142,11 +143,15 @@ TEST_F(RegisteredStudio, CallsInEachCodecCarryBothTonesAndHangUpWithTheMicrophon
         EXPECT_NEAR(heard.Get("Rough   frequency"), 1000.0, 60.0);
         EXPECT_NEAR(DbAgainstInput(heard), 0.0, 1.5);
 
-        // What the driver played: baresip's 440 Hz.
+        // What the driver played: baresip's 440 Hz, nearly all its energy
+        // (L16 from baresip plays with an odd gap on a busy machine, which
+        // sox's rough frequency counts as extra crossings).
         testsupport::SoxStat played;
         ASSERT_TRUE(SoxStatOf(capture, 2.0, 3.0, &played, &error)) << error;
-        EXPECT_NEAR(played.Get("Rough   frequency"), 440.0, 40.0);
-        EXPECT_GT(played.Get("RMS     amplitude"), 0.01);
+        EXPECT_GT(played.Get("RMS     amplitude"), 0.1);
+        double shareDb = -100;
+        ASSERT_TRUE(BandShareDb(capture, 2.0, 3.0, 380, 500, &shareDb, &error)) << error;
+        EXPECT_GT(shareDb, -1.0);
     }
 }
 
