@@ -17,6 +17,7 @@
 #include "controller/CLiveLib.h"
 #include "controller/LivelibEngine.h"
 #include "engine/EngineTypes.h"
+#include "engine/Trace.h"
 #include "platform/audio/VirtualAudioBackend.h"
 #include "tests/controller/ControllerSignalLog.h"
 
@@ -48,7 +49,11 @@ void Usage() {
            "actions: profile start stop restart-encoder restart-decoder audio-on audio-off\n"
            "  mic-on mic-off connect disconnect wait:MS levels\n"
            "  press-connect release-connect press-mic release-mic dismiss\n"
-           "call flags: [--auto-answer 0|1] [--comp-mode N]\n";
+           "call flags: [--auto-answer 0|1] [--comp-mode N] [--answer-mode 0|255]\n"
+           "SIP account: [--sip-user TEXT] [--sip-password TEXT] [--display-name TEXT]\n"
+           "  [--sip-server HOST:PORT] [--local-port N]\n"
+           "streaming: [--mount NAME] [--password TEXT]\n"
+           "engine trace (levels 1 and 2) to a file: [--trace PATH]\n";
 }
 
 std::mutex printMutex;
@@ -82,7 +87,10 @@ class LiveViewShare {
   public:
     explicit LiveViewShare(CLiveLib *controller) : c_(controller) {
         timer_.setInterval(kConnectionTickMs);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { c_->ConnectionTimer(); });
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            c_->ConnectionTimer();
+            PrintStateChange();
+        });
         QObject::connect(
             c_, &CLiveLib::UpdateCall, &context_,
             [this](const QString &text, int code) { OnCall(text, code); }, Qt::QueuedConnection);
@@ -156,6 +164,14 @@ class LiveViewShare {
     static constexpr int kConnectionTickMs = 100;
 
     void PrintState() { Print("state " + std::to_string(c_->callState.load())); }
+    // A state the connection timer moved to, as it happens ("tick state 5").
+    void PrintStateChange() {
+        const int state = c_->callState.load();
+        if (state != tickState_) {
+            tickState_ = state;
+            Print("tick state " + std::to_string(state));
+        }
+    }
 
     // The reactions of the live view's buttons to the call-state codes.
     void OnCall(const QString &text, int code) {
@@ -195,6 +211,7 @@ class LiveViewShare {
     QTimer timer_;
     bool connected_ = false;
     bool micPressed_ = false;
+    int tickState_ = -1;
 };
 
 // Settings of the call that the live view and the settings dialog hand the
@@ -207,6 +224,40 @@ void ApplyCallFlags(const std::map<std::string, std::string> &flags, CLiveLib *c
     };
     controller->autoAnswer = flag("auto-answer") != 0;
     station->compMode = static_cast<uint8_t>(flag("comp-mode"));
+    if (flags.count("answer-mode") != 0) {
+        station->answerMode = static_cast<uint8_t>(flag("answer-mode")); // 255 symmetric
+    }
+}
+
+// The controller's own SIP account and ports, as the settings dialog hands
+// them over: the account a station with the user "Default user" registers.
+void ApplySipAccountFlags(const std::map<std::string, std::string> &flags, CLiveLib *controller) {
+    const auto text = [&flags](const char *name) {
+        const auto found = flags.find(name);
+        return found != flags.end() ? QString::fromStdString(found->second) : QString();
+    };
+    controller->SetDefaultUser(text("sip-user"), text("sip-password"), text("display-name"));
+    controller->sipServer = text("sip-server").toUtf8();
+    if (flags.count("local-port") != 0) {
+        controller->localPort = std::stoi(flags.at("local-port"));
+    }
+}
+
+// The engine's trace, for finding out why a call went wrong.
+void ApplyTraceFlag(const std::map<std::string, std::string> &flags) {
+    const auto found = flags.find("trace");
+    if (found != flags.end()) {
+        SetTraceFileName(found->second.c_str());
+        TraceLevel = 2;
+    }
+}
+
+// The platform's incoming-call display, printed ("hook callstatus 1 text").
+void PrintCallStatusHook(CLiveLib *controller) {
+    controller->hooks.callStatus = [](int state, const QString &text, int protocol) {
+        Print("hook callstatus " + std::to_string(state) + " " + OneLine(text) + " " +
+              std::to_string(protocol));
+    };
 }
 
 // The live view's actions of a script; false when the action is not one.
@@ -235,6 +286,16 @@ void ApplyConnectionFlags(StationProfile *station, std::map<std::string, std::st
     }
     if (flags.count("qos") != 0) {
         station->qos = static_cast<uint8_t>(std::stoi(flags["qos"]));
+    }
+}
+
+// A streaming station's mount point and source password.
+void ApplyStreamFlags(StationProfile *station, const std::map<std::string, std::string> &flags) {
+    if (const auto mount = flags.find("mount"); mount != flags.end()) {
+        std::snprintf(station->mount, sizeof(station->mount), "%s", mount->second.c_str());
+    }
+    if (const auto password = flags.find("password"); password != flags.end()) {
+        std::snprintf(station->password, sizeof(station->password), "%s", password->second.c_str());
     }
 }
 
@@ -276,6 +337,7 @@ int main(int argc, char **argv) {
         flags[arg.substr(2)] = argv[++i];
     }
 
+    ApplyTraceFlag(flags);
     const QStringList actions = QString::fromStdString(flags["script"]).split(',');
     int scriptMs = 0;
     for (const QString &action : actions) {
@@ -323,6 +385,8 @@ int main(int argc, char **argv) {
         chosen.name = kDevice;
         chosen.channels = {AudioChannel{0, "L"}, AudioChannel{1, "R"}};
         controller.NewAudioIO(QString::fromStdString(flags["driver"]), chosen, chosen, 0, 0, 0);
+        ApplySipAccountFlags(flags, &controller);
+        PrintCallStatusHook(&controller);
 
         StationProfile station;
         std::memset(&station, 0, sizeof(station));
@@ -339,6 +403,7 @@ int main(int argc, char **argv) {
         ApplyCallFlags(flags, &controller, &station);
         LiveViewShare view(&controller);
         ApplyConnectionFlags(&station, flags);
+        ApplyStreamFlags(&station, flags);
 
         for (const QString &action : actions) {
             Print("action " + action.toStdString());

@@ -2,9 +2,11 @@
 
 #include "tests/support/FreePort.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <poll.h>
 #include <sstream>
 
@@ -114,11 +116,18 @@ bool BaresipPeer::StartOnce(std::string *error) {
     for (const char *m : {"g711", "g722", "l16", "opus", "mpa", "ausine", "aufile"}) {
         c << "module\t" << m << ".so\n";
     }
+    if (dumpReceived_) {
+        std::filesystem::create_directories(dir_.File("dumps"));
+        c << "module\tsndfile.so\nsnd_path\t" << dir_.File("dumps") << "\n";
+    }
     c << "module_app\taccount.so\nmodule_app\tmenu.so\nmodule_app\tctrl_tcp.so\n"
       << "ctrl_tcp_listen\t127.0.0.1:" << controlPort_ << "\n";
     testsupport::WriteFile(dir_.File("config"), c.str());
-    testsupport::WriteFile(dir_.File("accounts"),
-                           std::string("<sip:") + kUser + "@127.0.0.1>;regint=0;answermode=auto\n");
+    const std::string account =
+        registrar_.empty() ? std::string("<sip:") + kUser + "@127.0.0.1>;regint=0;answermode=auto\n"
+                           : std::string("<sip:") + kUser + "@" + registrar_ +
+                                 ">;auth_pass=" + password_ + ";regint=60;answermode=auto\n";
+    testsupport::WriteFile(dir_.File("accounts"), account);
     // Line-buffered output, so the log can be read while it runs.
     process_ = std::make_unique<testsupport::PeerProcess>(
         "stdbuf", std::vector<std::string>{"-oL", "-eL", "baresip", "-f", dir_.path()});
@@ -265,6 +274,25 @@ bool BaresipPeer::AudioStream(BaresipAudioStream *out) {
     const std::string received = lineAfter("rcvd=");
     out->packetsReceived = received.empty() ? -1 : std::strtol(received.c_str(), nullptr, 10);
     return true;
+}
+
+void BaresipPeer::RegisterAt(const std::string &registrar, const std::string &password) {
+    registrar_ = registrar;
+    password_ = password;
+}
+
+std::vector<std::string> BaresipPeer::ReceivedDumps() const {
+    std::vector<std::string> files;
+    std::error_code ignored;
+    for (const auto &entry : std::filesystem::directory_iterator(dir_.File("dumps"), ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 8 && name.compare(name.size() - 8, 8, "-dec.wav") == 0) {
+            files.push_back(entry.path().string());
+        }
+    }
+    // The names hold the call's start time.
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 std::string BaresipPeer::Log() const { return process_ ? process_->Log() : std::string(); }

@@ -35,8 +35,19 @@ class BaresipPeer {
     BaresipPeer();
     ~BaresipPeer();
 
+    // Before Start: the account registers at registrar ("host:port") with
+    // the password instead of standing alone, so calls reach it through
+    // that server.
+    void RegisterAt(const std::string &registrar, const std::string &password);
+    // Before Start: each call's received audio is written to a WAV file of
+    // its own (see ReceivedDumps).
+    void DumpReceivedAudio() { dumpReceived_ = true; }
+
     bool Start(std::string *error);
     int SipPort() const { return sipPort_; }
+    // The WAV files of what baresip received, oldest call first; a call's
+    // file is complete once the call ended.
+    std::vector<std::string> ReceivedDumps() const;
 
     // Runs a command of baresip's menu ("dial", "hangup", "uanew", ...) and
     // waits for its answer; false when it failed or did not come.
@@ -70,6 +81,8 @@ class BaresipPeer {
     int controlPort_ = 0;
     int control_ = -1;
     int dialers_ = 0;
+    std::string registrar_, password_;
+    bool dumpReceived_ = false;
     std::string pending_;
     std::vector<BaresipEvent> events_;
     std::unique_ptr<testsupport::PeerProcess> process_;

@@ -120,6 +120,25 @@ std::string KamailioRegistrar::WriteConfig() const {
              "        exit;\n"
              "    }\n";
     }
+    if (proxy_) {
+        c << "    if ($rm != \"REGISTER\") {\n"
+             "        xlog(\"L_NOTICE\", \"REQUEST|$rm|$ru|\\n\");\n"
+             "        if ($rm == \"CANCEL\") {\n"
+             "            if (t_check_trans()) { t_relay(); }\n"
+             "            exit;\n"
+             "        }\n"
+             // An ACK to an answer goes on to its request URI, the callee.
+             "        if ($rm == \"ACK\") {\n"
+             "            if (t_check_trans()) { t_relay(); exit; }\n"
+             "            forward();\n"
+             "            exit;\n"
+             "        }\n"
+             "        if (!lookup(\"location\")) { sl_send_reply(\"404\", \"Not registered\"); "
+             "exit; }\n"
+             "        t_relay();\n"
+             "        exit;\n"
+             "    }\n";
+    }
     c << "    if ($rm != \"REGISTER\") { sl_send_reply(\"404\", \"Not here\"); exit; }\n"
          "    xlog(\"L_NOTICE\", \"REGISTER|$proto|$fn|$fu|$hdr(Expires)|$hdr(Allow)|$ua|$au|$ar|"
          "$hdr(Contact)|$hdr(Supported)|\\n\");\n"

@@ -50,6 +50,12 @@ class KamailioRegistrar {
     // its folder, and grants registrations at most maxExpiresS.
     void EnablePresence(int maxExpiresS);
 
+    // Before Start: kamailio also relays requests other than REGISTER to the
+    // contact registered for their request URI's user (404 when none), as a
+    // proxy that stays out of the dialog once it is set up (an ACK that
+    // reaches it goes on to its request URI); it logs each of them ("REQUEST|INVITE|uri|").
+    void EnableProxy() { proxy_ = true; }
+
     // Starts kamailio and waits (at most 10 s) until it answers kamcmd.
     bool Start(std::string *error);
 
@@ -76,6 +82,7 @@ class KamailioRegistrar {
     std::map<std::string, std::string> users_;
     bool withTls_;
     bool presence_ = false;
+    bool proxy_ = false;
     int maxExpiresS_ = 0;
     int udpPort_ = 0;
     int udp6Port_ = 0;

@@ -15,6 +15,9 @@
 namespace {
 
 std::string ScenarioPath(const std::string &name) {
+    if (!name.empty() && name[0] == '/') {
+        return name;
+    }
     const char *root = std::getenv("ORVI_SOURCE_DIR");
     return std::string(root != nullptr ? root : ".") + "/tests/engine/sipp/" + name;
 }
@@ -142,6 +145,13 @@ SippPeer::SippPeer(const std::string &scenario, const std::string &target,
     }
     if (!target.empty()) {
         args_.push_back(target);
+    }
+}
+
+void SippPeer::SetTimeout(std::chrono::seconds timeout) {
+    const auto at = std::find(args_.begin(), args_.end(), "-timeout");
+    if (at != args_.end() && at + 1 != args_.end()) {
+        *(at + 1) = std::to_string(timeout.count()) + "s";
     }
 }
 

@@ -28,12 +28,16 @@ struct SippMessage {
 
 class SippPeer {
   public:
-    // scenario: the file name in tests/engine/sipp. target: "host:port" for
+    // scenario: the file name in tests/engine/sipp, or a full path. target: "host:port" for
     // a scenario that sends first (SIPp as client), empty for one that waits.
     // keys: values for the scenario's [key] fields; "service" sets [service]
     // ("orvi" by default).
     SippPeer(const std::string &scenario, const std::string &target,
              std::map<std::string, std::string> keys = {}, int calls = 1);
+
+    // Before Start: SIPp gives up (and fails) after this long; 20 s unless
+    // set.
+    void SetTimeout(std::chrono::seconds timeout);
 
     bool Start(std::string *error);
     // SIPp's exit code: 0 when every call of the scenario passed; -1 when it

@@ -1,0 +1,270 @@
+#include "tests/controller/RealCallsPeerSupport.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace realcalls {
+
+DriverRun::DriverRun(std::vector<std::string> args)
+    : process_(CONTROLLER_DRIVER, std::move(args)) {}
+
+bool DriverRun::Start() { return process_.Start(&startError_); }
+
+std::vector<std::string> DriverRun::Lines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(process_.Log());
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool DriverRun::WaitForLine(const std::string &prefix, std::chrono::milliseconds timeout) {
+    const auto found = [this, &prefix] { return Count(prefix) > 0; };
+    // The driver may have ended already: look once more after waiting.
+    return process_.WaitUntil(found, timeout) || found();
+}
+
+int DriverRun::Count(const std::string &prefix) const {
+    int count = 0;
+    for (const std::string &line : Lines()) {
+        count += line.compare(0, prefix.size(), prefix) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+bool DriverRun::InOrder(const std::vector<std::string> &prefixes) const {
+    size_t next = 0;
+    for (const std::string &line : Lines()) {
+        if (next < prefixes.size() && line.compare(0, prefixes[next].size(), prefixes[next]) == 0) {
+            ++next;
+        }
+    }
+    return next == prefixes.size();
+}
+
+int DriverRun::Finish(std::chrono::milliseconds timeout) { return process_.Wait(timeout); }
+
+std::string DriverRun::Output() const { return startError_ + process_.Log(); }
+
+UdpCounter::UdpCounter() {
+    // Another program may take the port between the check and the bind.
+    for (int attempt = 0; attempt < 5 && fd_ < 0; ++attempt) {
+        port_ = testsupport::FreeRtpPortPair();
+        fd_ = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port_));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (bind(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    thread_ = std::thread(&UdpCounter::Run, this);
+}
+
+UdpCounter::~UdpCounter() {
+    stop_ = true;
+    thread_.join();
+    if (fd_ >= 0) {
+        close(fd_);
+    }
+}
+
+void UdpCounter::Run() {
+    char buffer[2048];
+    while (!stop_ && fd_ >= 0) {
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, 20) <= 0) {
+            continue;
+        }
+        if (recv(fd_, buffer, sizeof buffer, 0) > 0) {
+            std::lock_guard<std::mutex> hold(mutex_);
+            arrivals_.push_back(Clock::now());
+            ++count_;
+        }
+    }
+}
+
+int UdpCounter::CountSince(Clock::time_point since) const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    int n = 0;
+    for (const Clock::time_point t : arrivals_) {
+        n += t > since ? 1 : 0;
+    }
+    return n;
+}
+
+UdpCounter::Clock::time_point UdpCounter::FirstArrival() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return arrivals_.empty() ? Clock::time_point::max() : arrivals_.front();
+}
+
+namespace {
+
+// The answer to an HTTP GET on loopback, or empty.
+std::string HttpGet(int port, const std::string &path) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval timeout{2, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    std::string answer;
+    if (connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) {
+        const std::string request = "GET " + path + " HTTP/1.0\r\n\r\n";
+        send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                break;
+            }
+            answer.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    close(fd);
+    return answer;
+}
+
+} // namespace
+
+IcecastServer::IcecastServer(const std::string &sourcePassword) {
+    port_ = testsupport::FreeLoopbackPort(testsupport::PortKind::Tcp);
+    // Run as root, icecast2 drops to another user, who must reach the logs.
+    const bool root = geteuid() == 0;
+    const std::string logs = dir_.File("log");
+    mkdir(logs.c_str(), 0777);
+    chmod(logs.c_str(), 0777);
+    chmod(dir_.path().c_str(), 0755);
+    const std::string config =
+        "<icecast>\n <limits><clients>5</clients><sources>2</sources>"
+        "<source-timeout>10</source-timeout></limits>\n"
+        " <authentication><source-password>" +
+        sourcePassword +
+        "</source-password><admin-user>admin</admin-user>"
+        "<admin-password>adminpw</admin-password></authentication>\n"
+        " <hostname>127.0.0.1</hostname>\n <listen-socket><port>" +
+        std::to_string(port_) +
+        "</port><bind-address>127.0.0.1</bind-address></listen-socket>\n"
+        " <paths><basedir>/usr/share/icecast2</basedir><logdir>" +
+        logs +
+        "</logdir><webroot>/usr/share/icecast2/web</webroot>"
+        "<adminroot>/usr/share/icecast2/admin</adminroot></paths>\n"
+        " <logging><errorlog>error.log</errorlog><loglevel>3</loglevel></logging>\n"
+        " <security><chroot>0</chroot>" +
+        std::string(root ? "<changeowner><user>nobody</user><group>nogroup</group></changeowner>"
+                         : "") +
+        "</security>\n</icecast>\n";
+    testsupport::WriteFile(dir_.File("icecast.xml"), config);
+}
+
+bool IcecastServer::Start(std::string *error) {
+    process_ = std::make_unique<testsupport::PeerProcess>(
+        "icecast2", std::vector<std::string>{"-c", dir_.File("icecast.xml")});
+    if (!process_->Start(error)) {
+        return false;
+    }
+    const bool up = process_->WaitUntil(
+        [this] { return HttpGet(port_, "/status-json.xsl").find("icestats") != std::string::npos; },
+        std::chrono::seconds(10));
+    if (!up) {
+        *error = "icecast2 did not come up:\n" + Log();
+    }
+    return up;
+}
+
+bool IcecastServer::HasSource(const std::string &mount) const {
+    return HttpGet(port_, "/status-json.xsl")
+               .find("\"listenurl\":\"http://127.0.0.1:" + std::to_string(port_) + mount + "\"") !=
+           std::string::npos;
+}
+
+void IcecastServer::Kill() {
+    if (process_) {
+        process_->Stop(); // the server goes with its connections
+    }
+}
+
+std::string IcecastServer::Log() const {
+    const std::string path = dir_.File("log/error.log");
+    return (process_ ? process_->Log() : std::string()) +
+           (testsupport::FileExists(path) ? testsupport::ReadFile(path) : std::string());
+}
+
+// baresip writes a dump's length into its header only when it lets go of
+// the file, which may come after the call ended: sox reads to the end.
+bool SoxStatOf(const std::string &file, double skipS, double lengthS, testsupport::SoxStat *out,
+               std::string *error, int fileRateHz) {
+    std::vector<std::string> args = {"--ignore-length"};
+    if (fileRateHz > 0) {
+        args.insert(args.end(), {"-r", std::to_string(fileRateHz)});
+    }
+    args.insert(args.end(), {file, "-n", "remix", "1", "trim", std::to_string(skipS),
+                             std::to_string(lengthS), "rate", "48000", "stat"});
+    std::string output;
+    if (testsupport::RunProgram("sox", args, &output) != 0) {
+        *error = output;
+        return false;
+    }
+    *out = testsupport::ParseSoxStat(output);
+    return true;
+}
+
+// sox's default band edges are wide enough to dim a tone in a narrow band.
+constexpr int kBandEdgeHz = 50;
+
+bool BandShareDb(const std::string &file, double skipS, double lengthS, int lowHz, int highHz,
+                 double *shareDb, std::string *error) {
+    const auto rms = [&](const std::vector<std::string> &filter, double *out) {
+        std::vector<std::string> args = {
+            "--ignore-length",      file, "-n", "remix", "1", "trim", std::to_string(skipS),
+            std::to_string(lengthS)};
+        args.insert(args.end(), filter.begin(), filter.end());
+        args.push_back("stat");
+        std::string output;
+        if (testsupport::RunProgram("sox", args, &output) != 0) {
+            *error = output;
+            return false;
+        }
+        const testsupport::SoxStat stat = testsupport::ParseSoxStat(output);
+        if (!stat.Has("RMS     amplitude")) {
+            *error = output;
+            return false;
+        }
+        *out = stat.Get("RMS     amplitude");
+        return true;
+    };
+    double all = 0;
+    double band = 0;
+    if (!rms({}, &all) || !rms({"sinc", "-t", std::to_string(kBandEdgeHz),
+                                std::to_string(lowHz) + "-" + std::to_string(highHz)},
+                               &band)) {
+        return false;
+    }
+    if (all <= 0) {
+        *error = "silence";
+        return false;
+    }
+    *shareDb = 20.0 * std::log10(band / all);
+    return true;
+}
+
+std::string ControllerScenario(const std::string &name) {
+    const char *root = std::getenv("ORVI_SOURCE_DIR");
+    return std::string(root != nullptr ? root : ".") + "/tests/controller/sipp/" + name;
+}
+
+} // namespace realcalls

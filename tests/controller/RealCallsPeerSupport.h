@@ -1,0 +1,106 @@
+// Helpers of the real-call tests: the headless driver run beside the test
+// with its printed lines watched as they come, and sox's figures of a
+// stretch of a recording.
+#pragma once
+
+#include "tests/engine/BaresipPeer.h"
+#include "tests/engine/KamailioRegistrar.h"
+#include "tests/engine/SippPeer.h"
+#include "tests/support/FreePort.h"
+#include "tests/support/PeerProcess.h"
+#include "tests/support/SoxStat.h"
+#include "tests/support/TempDir.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace realcalls {
+
+// The driver running a script; its output is one printed line per event.
+class DriverRun {
+  public:
+    explicit DriverRun(std::vector<std::string> args);
+
+    bool Start();
+    // Waits until a line starts with prefix; true when one came.
+    bool WaitForLine(const std::string &prefix, std::chrono::milliseconds timeout);
+    // Lines starting with prefix so far.
+    int Count(const std::string &prefix) const;
+    // True when lines starting with each prefix came in this order.
+    bool InOrder(const std::vector<std::string> &prefixes) const;
+    // Waits for the script to end; the driver's exit code, -1 when killed.
+    int Finish(std::chrono::milliseconds timeout);
+    std::string Output() const;
+
+  private:
+    std::vector<std::string> Lines() const;
+
+    testsupport::PeerProcess process_;
+    std::string startError_;
+};
+
+// A loopback UDP port that counts what arrives, as the far end's media port.
+class UdpCounter {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    // Binds an even free port (RTP) and starts counting.
+    UdpCounter();
+    ~UdpCounter();
+    int Port() const { return port_; }
+    int Count() const { return count_.load(); }
+    // Datagrams that arrived after `since`.
+    int CountSince(Clock::time_point since) const;
+    Clock::time_point FirstArrival() const;
+
+  private:
+    void Run();
+
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> count_{0};
+    mutable std::mutex mutex_;
+    std::vector<Clock::time_point> arrivals_;
+    std::thread thread_;
+};
+
+// icecast2 on a free loopback port with one source password; Kill ends
+// it at once, as a crash or a pulled cable would.
+class IcecastServer {
+  public:
+    explicit IcecastServer(const std::string &sourcePassword);
+    bool Start(std::string *error);
+    int Port() const { return port_; }
+    // True when a source streams to the mount ("/live").
+    bool HasSource(const std::string &mount) const;
+    void Kill();
+    std::string Log() const;
+
+  private:
+    testsupport::TempDir dir_;
+    int port_ = 0;
+    std::unique_ptr<testsupport::PeerProcess> process_;
+};
+
+// sox's figures of the left channel of file from skipS on, lengthS long,
+// at 48 kHz (its rough frequency reads low at low rates). fileRateHz, when
+// given, is the samples' true rate where the header names another.
+bool SoxStatOf(const std::string &file, double skipS, double lengthS, testsupport::SoxStat *out,
+               std::string *error, int fileRateHz = 0);
+
+// How much of the left channel's energy (skipS on, lengthS long) lies
+// between lowHz and highHz, in dB (0: all of it). Unlike sox's rough
+// frequency it is not thrown off by a few clicks.
+bool BandShareDb(const std::string &file, double skipS, double lengthS, int lowHz, int highHz,
+                 double *shareDb, std::string *error);
+
+// A full path of a scenario in tests/controller/sipp.
+std::string ControllerScenario(const std::string &name);
+
+} // namespace realcalls
