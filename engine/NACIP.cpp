@@ -84,6 +84,8 @@ NACIP::NACIP(initlive *config) : config_(config), sdp_(config) {
     calledUser_ = a.calledUser;
     calledHost_ = a.host.host;
     sipDomain_ = a.sipDomain;
+    sipDomainPort_ = a.sipDomainPort;
+    sipDomainPortGiven_ = a.sipDomainPortGiven;
     if (a.host.portGiven) {
         sipPort_ = a.host.port;
         portGiven_ = true;
@@ -151,6 +153,10 @@ void NACIP::BuildIdentityTexts() {
     own.host = fromDomain_ ? sipDomain_ : calledHost_;
     own.port = sipPort_;
     own.portGiven = portGiven_;
+    if (fromDomain_ && sipDomainPortGiven_) {
+        own.port = sipDomainPort_; // the SIP server's own port
+        own.portGiven = true;
+    }
     for (SipIdentity &id : identities_) {
         const std::string h = SipUriHost(id.host);
         id.from = displayName_ + "<sip:" + id.user + "@" + h + ">";

@@ -220,6 +220,8 @@ class NACIP : private PresenceActions {
     std::string userAgent_;
     std::string calledHost_;
     std::string sipDomain_;
+    int sipDomainPort_ = 5060;
+    bool sipDomainPortGiven_ = false;
     std::string stunServer_;
     std::string calledUser_;
     std::string callFrom_;

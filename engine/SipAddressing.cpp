@@ -102,7 +102,12 @@ SipStationAddress ParseSipStationAddress(const std::string &server, const std::s
     if (at != std::string::npos) {
         r.calledUser = server.substr(0, at);
         hostText = server.substr(at + 1);
-        r.sipDomain = sipServer;
+        // The SIP server setting may name a port ("host:5070"): the domain
+        // is its host, the port goes with it separately.
+        const SipHostPort domain = ParseSipHostPort(sipServer);
+        r.sipDomain = domain.host;
+        r.sipDomainPort = domain.port;
+        r.sipDomainPortGiven = domain.portGiven;
     } else if (!sipServer.empty()) {
         r.calledUser = server;
         hostText = sipServer;

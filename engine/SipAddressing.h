@@ -38,7 +38,10 @@ std::string SipUriHost(const std::string &host);
 struct SipStationAddress {
     std::string calledUser;
     SipHostPort host;
-    std::string sipDomain; // the configured SIP server, or the called host
+    std::string sipDomain; // host of the configured SIP server, or the called host
+    // The configured SIP server's port, when it names one and is the domain.
+    int sipDomainPort = 5060;
+    bool sipDomainPortGiven = false;
 };
 
 // With '@': user before it, host after it, the SIP domain the configured SIP

@@ -62,6 +62,13 @@ TEST_F(Endpoint, IdentitiesAndUrisFromTheConfiguration) {
          "\"Reporter One\"<sip:alice@10.0.0.9>", "sip:10.0.0.9"},
         {"studio", "10.0.0.9", false, "sip:studio@10.0.0.9", "\"Reporter One\"<sip:alice@10.0.0.9>",
          "sip:10.0.0.9"},
+        // The SIP server's port goes to its registrar, never into the domain.
+        {"studio@10.0.0.5", "10.0.0.9:5070", true, "sip:studio@10.0.0.5",
+         "\"Reporter One\"<sip:alice@10.0.0.9>", "sip:10.0.0.9:5070"},
+        {"studio@10.0.0.5:5062", "10.0.0.9:5070", true, "sip:studio@10.0.0.5:5062",
+         "\"Reporter One\"<sip:alice@10.0.0.9>", "sip:10.0.0.9:5070"},
+        {"studio", "10.0.0.9:5070", false, "sip:studio@10.0.0.9:5070",
+         "\"Reporter One\"<sip:alice@10.0.0.9>", "sip:10.0.0.9:5070"},
         {"10.0.0.5:5062", "", false, "sip:anonymous@10.0.0.5:5062",
          "\"Reporter One\"<sip:alice@10.0.0.5>", "sip:10.0.0.5:5062"},
         {"studio@[2001:db8::7]:5080", "", false, "sip:studio@[2001:db8::7]:5080",

@@ -47,6 +47,9 @@ TEST(SipAddressing, StationAddresses) {
         {"studio@2001:db8::7", "", "studio", "2001:db8::7", 5060, false, 30, "2001:db8::7"},
         {"studio@codec.example.org", "sip.example.org", "studio", "codec.example.org", 5060, false,
          0, "sip.example.org"},
+        // A port in the SIP server setting is not part of the domain.
+        {"studio@codec.example.org", "sip.example.org:5070", "studio", "codec.example.org", 5060,
+         false, 0, "sip.example.org"},
         {"studio@codec.example.org:0", "", "studio", "codec.example.org:0", 5060, false, 0,
          "codec.example.org:0"},
         {"studio@codec.example.org:70000", "", "studio", "codec.example.org:70000", 5060, false, 0,
