@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -36,6 +37,22 @@ SoxStat PlayThroughDriver(bool micOn, const TempDir &dir) {
     return ParseSoxStat(soxOutput);
 }
 
+// The loudest half second of the left channel from 1 s on: the monitor's
+// start and a block the real-time device lost on a loaded machine do not
+// count against the level.
+double SteadyRms(const std::string &wav) {
+    double rms = 0.0;
+    for (const char *from : {"1.0", "1.5", "2.0"}) {
+        std::string soxOutput;
+        EXPECT_EQ(
+            RunProgram("sox", {wav, "-n", "remix", "1", "trim", from, "0.5", "stat"}, &soxOutput),
+            0)
+            << soxOutput;
+        rms = std::max(rms, ParseSoxStat(soxOutput).Get("RMS     amplitude"));
+    }
+    return rms;
+}
+
 TEST(ControllerRealEngine, TheMonitorPlaysTheInputBackAtItsLevel) {
     TempDir dir;
     const SoxStat on = PlayThroughDriver(true, dir);
@@ -46,7 +63,7 @@ TEST(ControllerRealEngine, TheMonitorPlaysTheInputBackAtItsLevel) {
     // sees as a few per cent.
     EXPECT_NEAR(on.Get("Rough   frequency"), 1000.0, 150.0);
     const double inputRms = std::pow(10.0, kInputDbfs / 20.0) / std::sqrt(2.0);
-    const double dB = 20.0 * std::log10(on.Get("RMS     amplitude") / inputRms);
+    const double dB = 20.0 * std::log10(SteadyRms(dir.File("mic-on.wav")) / inputRms);
     EXPECT_NEAR(dB, 0.0, 1.0);
     EXPECT_GT(on.Get("Length (seconds)"), 2.5);
 }

@@ -187,19 +187,39 @@ TEST_F(RegisteredStudio, ComrexModeMutesTheCallInsteadOfEndingIt) {
     EXPECT_TRUE(baresip_.WaitForEvent("CALL_CLOSED", 3000ms)) << baresip_.Log();
     EXPECT_EQ(driver.Finish(10s), 0) << driver.Output();
 
-    // The dump starts with the call, about 0.2 s after the first press:
-    // loud to 2.8 s, muted to 5.8 s, loud again to 8.8 s.
+    // The dump holds loud, muted and loud again, 3 s each. Where each
+    // stretch begins depends on how fast the call came up, so the dump is
+    // read as a level profile of half seconds rather than at fixed times.
     const std::vector<std::string> dumps = baresip_.ReceivedDumps();
     ASSERT_EQ(dumps.size(), 1u) << baresip_.Log();
-    testsupport::SoxStat loud, muted, back;
     std::string error;
-    ASSERT_TRUE(SoxStatOf(dumps.back(), 0.8, 1.5, &loud, &error)) << error;
-    ASSERT_TRUE(SoxStatOf(dumps.back(), 3.6, 1.6, &muted, &error)) << error;
-    ASSERT_TRUE(SoxStatOf(dumps.back(), 6.8, 1.5, &back, &error)) << error;
-    EXPECT_NEAR(DbAgainstInput(loud), 0.0, 1.5);
-    EXPECT_LE(DbAgainstInput(muted), DbAgainstInput(loud) - 60.0);
-    EXPECT_NEAR(DbAgainstInput(back), 0.0, 1.5);
-    EXPECT_NEAR(back.Get("Rough   frequency"), 1000.0, 60.0);
+    testsupport::SoxStat whole;
+    ASSERT_TRUE(SoxStatOf(dumps.back(), 0.0, 60.0, &whole, &error)) << error;
+    const double lengthS = whole.Get("Length (seconds)");
+    std::vector<double> levelsDb;
+    for (double from = 0.0; from + 0.5 <= lengthS; from += 0.25) {
+        testsupport::SoxStat window;
+        ASSERT_TRUE(SoxStatOf(dumps.back(), from, 0.5, &window, &error)) << error;
+        levelsDb.push_back(DbAgainstInput(window));
+    }
+    ASSERT_GE(levelsDb.size(), 20u) << "dump of " << lengthS << " s";
+    // The quietest window after the first loud one, and the loudest before
+    // and after it.
+    const auto firstLoud =
+        std::find_if(levelsDb.begin(), levelsDb.end(), [](double db) { return db > -1.5; });
+    ASSERT_NE(firstLoud, levelsDb.end()) << "the tone never arrived";
+    const auto quietest = std::min_element(firstLoud, levelsDb.end());
+    const double loudDb = *std::max_element(levelsDb.begin(), quietest);
+    ASSERT_NE(quietest + 1, levelsDb.end()) << "the tone never came back";
+    const auto back = std::max_element(quietest + 1, levelsDb.end());
+    EXPECT_NEAR(loudDb, 0.0, 1.5);
+    EXPECT_LE(*quietest, loudDb - 60.0);
+    EXPECT_NEAR(*back, 0.0, 1.5);
+    testsupport::SoxStat backStat;
+    ASSERT_TRUE(
+        SoxStatOf(dumps.back(), 0.25 * double(back - levelsDb.begin()), 0.5, &backStat, &error))
+        << error;
+    EXPECT_NEAR(backStat.Get("Rough   frequency"), 1000.0, 60.0);
 }
 
 // The driver calls a SIPp studio straight (no registration: ready at once).
