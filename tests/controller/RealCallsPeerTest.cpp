@@ -140,8 +140,12 @@ TEST_F(RegisteredStudio, CallsInEachCodecCarryBothTonesAndHangUpWithTheMicrophon
         testsupport::SoxStat heard;
         std::string error;
         ASSERT_TRUE(SoxStatOf(dumps.back(), 1.0, 3.0, &heard, &error)) << error;
-        EXPECT_NEAR(heard.Get("Rough   frequency"), 1000.0, 60.0);
         EXPECT_NEAR(DbAgainstInput(heard), 0.0, 1.5);
+        // Nearly all of it around 1 kHz (a gap of a slowed-down sender counts
+        // as extra zero crossings in sox's rough frequency, not here).
+        double heardShareDb = -100;
+        ASSERT_TRUE(BandShareDb(dumps.back(), 1.0, 3.0, 900, 1100, &heardShareDb, &error)) << error;
+        EXPECT_GT(heardShareDb, -1.0);
 
         // What the driver played: baresip's 440 Hz, nearly all its energy
         // (L16 from baresip plays with an odd gap on a busy machine, which
