@@ -59,9 +59,15 @@ TEST(ControllerRealEngine, TheMonitorPlaysTheInputBackAtItsLevel) {
     ASSERT_TRUE(on.Has("RMS     amplitude"));
     // The virtual device runs input and output on two threads of their own;
     // on a loaded machine they drift against each other and the monitor
-    // ring skips or repeats a little, which sox's zero-crossing estimate
-    // sees as a few per cent.
-    EXPECT_NEAR(on.Get("Rough   frequency"), 1000.0, 150.0);
+    // ring skips or repeats a little. The tone is judged by its share of the
+    // energy, which such clicks hardly touch (sox's zero-crossing frequency
+    // counts each of them).
+    double shareDb = -100;
+    std::string error;
+    ASSERT_TRUE(testsupport::BandShareDb(dir.File("mic-on.wav"), 1.0, 2.0, 900, 1100, &shareDb,
+                                         &error))
+        << error;
+    EXPECT_GT(shareDb, -1.0);
     const double inputRms = std::pow(10.0, kInputDbfs / 20.0) / std::sqrt(2.0);
     const double dB = 20.0 * std::log10(SteadyRms(dir.File("mic-on.wav")) / inputRms);
     EXPECT_NEAR(dB, 0.0, 1.0);

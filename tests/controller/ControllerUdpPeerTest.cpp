@@ -44,6 +44,20 @@ SoxStat Measure(const std::string &wav, const std::string &fromSeconds,
     return testsupport::ParseSoxStat(output);
 }
 
+// How much of that stretch lies around 1 kHz, in dB: a block the real-time
+// device lost on a loaded machine clicks, which throws sox's zero-crossing
+// frequency off but hardly this.
+double ToneShareDb(const std::string &wav, const std::string &fromSeconds,
+                   const std::string &seconds) {
+    double shareDb = -100;
+    std::string error;
+    EXPECT_TRUE(testsupport::BandShareDb(
+        wav, {"silence", "1", "0.02", "2%", "trim", fromSeconds, seconds}, 900, 1100, &shareDb,
+        &error))
+        << error;
+    return shareDb;
+}
+
 double DbOfSine(double rms, double dbfs) {
     return 20.0 * std::log10(rms / (std::pow(10.0, dbfs / 20.0) / std::sqrt(2.0)));
 }
@@ -85,7 +99,7 @@ TEST_P(ControllerSendsToFfmpeg, TheToneArrivesAtItsLevel) {
 
     const SoxStat s = Measure(wav, "0.5", "2");
     ASSERT_TRUE(s.Has("RMS     amplitude")) << ffmpeg.Log();
-    EXPECT_NEAR(s.Get("Rough   frequency"), 1000.0, 60.0) << f.name;
+    EXPECT_GT(ToneShareDb(wav, "0.5", "2"), -1.0) << f.name;
     EXPECT_NEAR(DbOfSine(s.Get("RMS     amplitude"), kToneDbfs), 0.0, 1.0) << f.name;
 }
 
@@ -140,7 +154,7 @@ TEST(ControllerHearsFfmpeg, AListeningConnectionPlaysWhatFfmpegSends) {
     // 3 s of tone: the middle of it, past the jitter buffer's start.
     const SoxStat s = Measure(wav, "0.5", "1.5");
     ASSERT_TRUE(s.Has("RMS     amplitude")) << driver.Log();
-    EXPECT_NEAR(s.Get("Rough   frequency"), 1000.0, 60.0);
+    EXPECT_GT(ToneShareDb(wav, "0.5", "1.5"), -1.0);
     // The level of the tone itself: the loudest of eight quarter seconds, so
     // blocks the real-time device lost on a loaded machine count little.
     double rms = 0.0;

@@ -223,45 +223,6 @@ bool SoxStatOf(const std::string &file, double skipS, double lengthS, testsuppor
     return true;
 }
 
-// sox's default band edges are wide enough to dim a tone in a narrow band.
-constexpr int kBandEdgeHz = 50;
-
-bool BandShareDb(const std::string &file, double skipS, double lengthS, int lowHz, int highHz,
-                 double *shareDb, std::string *error) {
-    const auto rms = [&](const std::vector<std::string> &filter, double *out) {
-        std::vector<std::string> args = {
-            "--ignore-length",      file, "-n", "remix", "1", "trim", std::to_string(skipS),
-            std::to_string(lengthS)};
-        args.insert(args.end(), filter.begin(), filter.end());
-        args.push_back("stat");
-        std::string output;
-        if (testsupport::RunProgram("sox", args, &output) != 0) {
-            *error = output;
-            return false;
-        }
-        const testsupport::SoxStat stat = testsupport::ParseSoxStat(output);
-        if (!stat.Has("RMS     amplitude")) {
-            *error = output;
-            return false;
-        }
-        *out = stat.Get("RMS     amplitude");
-        return true;
-    };
-    double all = 0;
-    double band = 0;
-    if (!rms({}, &all) || !rms({"sinc", "-t", std::to_string(kBandEdgeHz),
-                                std::to_string(lowHz) + "-" + std::to_string(highHz)},
-                               &band)) {
-        return false;
-    }
-    if (all <= 0) {
-        *error = "silence";
-        return false;
-    }
-    *shareDb = 20.0 * std::log10(band / all);
-    return true;
-}
-
 std::string ControllerScenario(const std::string &name) {
     const char *root = std::getenv("ORVI_SOURCE_DIR");
     return std::string(root != nullptr ? root : ".") + "/tests/controller/sipp/" + name;

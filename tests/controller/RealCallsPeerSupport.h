@@ -94,12 +94,6 @@ class IcecastServer {
 bool SoxStatOf(const std::string &file, double skipS, double lengthS, testsupport::SoxStat *out,
                std::string *error, int fileRateHz = 0);
 
-// How much of the left channel's energy (skipS on, lengthS long) lies
-// between lowHz and highHz, in dB (0: all of it). Unlike sox's rough
-// frequency it is not thrown off by a few clicks.
-bool BandShareDb(const std::string &file, double skipS, double lengthS, int lowHz, int highHz,
-                 double *shareDb, std::string *error);
-
 // A full path of a scenario in tests/controller/sipp.
 std::string ControllerScenario(const std::string &name);
 

@@ -21,6 +21,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace realcalls;
+using testsupport::BandShareDb;
 
 constexpr double kInputDbfs = -12.0;
 constexpr const char *kOurUser = "orvi";
@@ -219,11 +220,11 @@ TEST_F(RegisteredStudio, ComrexModeMutesTheCallInsteadOfEndingIt) {
     EXPECT_NEAR(loudDb, 0.0, 1.5);
     EXPECT_LE(*quietest, loudDb - 60.0);
     EXPECT_NEAR(*back, 0.0, 1.5);
-    testsupport::SoxStat backStat;
-    ASSERT_TRUE(
-        SoxStatOf(dumps.back(), 0.25 * double(back - levelsDb.begin()), 0.5, &backStat, &error))
+    double backShareDb = -100;
+    ASSERT_TRUE(BandShareDb(dumps.back(), 0.25 * double(back - levelsDb.begin()), 0.5, 900, 1100,
+                            &backShareDb, &error))
         << error;
-    EXPECT_NEAR(backStat.Get("Rough   frequency"), 1000.0, 60.0);
+    EXPECT_GT(backShareDb, -1.0);
 }
 
 // The driver calls a SIPp studio straight (no registration: ready at once).

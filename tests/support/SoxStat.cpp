@@ -2,6 +2,7 @@
 
 #include "tests/support/PeerProcess.h"
 
+#include <cmath>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -62,6 +63,60 @@ bool RunSoxChannelStat(const std::string &file, int channel, SoxStat *out, std::
     return RunSox({file, "-n", "remix", std::to_string(channel), "trim",
                    std::to_string(skipSeconds), "rate", "48000", "stat"},
                   out, error);
+}
+
+namespace {
+
+// sox's default band edges are wide enough to dim a tone in a narrow band.
+constexpr int kBandEdgeHz = 50;
+
+bool LeftChannelRms(const std::string &file, const std::vector<std::string> &stretch,
+                    const std::vector<std::string> &filter, double *rms, std::string *error) {
+    std::vector<std::string> args = {"--ignore-length", file, "-n", "remix", "1"};
+    // The filter runs over the whole file, so its start-up does not dim a
+    // short stretch.
+    args.insert(args.end(), filter.begin(), filter.end());
+    args.insert(args.end(), stretch.begin(), stretch.end());
+    args.push_back("stat");
+    std::string output;
+    if (RunProgram("sox", args, &output) != 0) {
+        *error = output;
+        return false;
+    }
+    const SoxStat stat = ParseSoxStat(output);
+    if (!stat.Has("RMS     amplitude")) {
+        *error = output;
+        return false;
+    }
+    *rms = stat.Get("RMS     amplitude");
+    return true;
+}
+
+} // namespace
+
+bool BandShareDb(const std::string &file, const std::vector<std::string> &stretch, int lowHz,
+                 int highHz, double *shareDb, std::string *error) {
+    double all = 0;
+    double band = 0;
+    if (!LeftChannelRms(file, stretch, {}, &all, error) ||
+        !LeftChannelRms(file, stretch,
+                        {"sinc", "-t", std::to_string(kBandEdgeHz),
+                         std::to_string(lowHz) + "-" + std::to_string(highHz)},
+                        &band, error)) {
+        return false;
+    }
+    if (all <= 0) {
+        *error = "silence";
+        return false;
+    }
+    *shareDb = 20.0 * std::log10(band / all);
+    return true;
+}
+
+bool BandShareDb(const std::string &file, double skipS, double lengthS, int lowHz, int highHz,
+                 double *shareDb, std::string *error) {
+    return BandShareDb(file, {"trim", std::to_string(skipS), std::to_string(lengthS)}, lowHz,
+                       highHz, shareDb, error);
 }
 
 } // namespace testsupport

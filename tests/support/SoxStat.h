@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -25,5 +26,17 @@ bool RunSoxStat(const std::string &file, SoxStat *out, std::string *error);
 // for a 1 kHz tone at 8 kHz).
 bool RunSoxChannelStat(const std::string &file, int channel, SoxStat *out, std::string *error,
                        double skipSeconds = 0);
+
+// How much of the left channel's energy lies between lowHz and highHz, in
+// dB (0: all of it), over the stretch that the sox effects in `stretch`
+// select (trim, silence, ...). Unlike sox's rough frequency it is not thrown
+// off by a few clicks or a lost block of a real-time device. The header's
+// length is ignored, so a dump still being written can be read.
+bool BandShareDb(const std::string &file, const std::vector<std::string> &stretch, int lowHz,
+                 int highHz, double *shareDb, std::string *error);
+
+// The same from skipS on, lengthS long.
+bool BandShareDb(const std::string &file, double skipS, double lengthS, int lowHz, int highHz,
+                 double *shareDb, std::string *error);
 
 } // namespace testsupport
