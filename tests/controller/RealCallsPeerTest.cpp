@@ -381,6 +381,18 @@ class StudioCallsUs : public ::testing::Test {
                                                {"rtp_a", std::to_string(mediaPort)}});
     }
 
+    // Starts the driver, lets SIPp call its user once it registered, and
+    // waits for both to end.
+    void CallTheDriver(DriverRun &driver, const UdpCounter &media) {
+        ASSERT_TRUE(driver.Start()) << driver.Output();
+        ASSERT_TRUE(driver.WaitForLine("call 2 ", 2s)) << driver.Output() << kamailio_.Log();
+        std::unique_ptr<SippPeer> caller = Caller(media.Port());
+        std::string error;
+        ASSERT_TRUE(caller->Start(&error)) << error;
+        EXPECT_EQ(driver.Finish(15s), 0) << driver.Output();
+        EXPECT_EQ(caller->Wait(5s), 0) << caller->Log() << kamailio_.Log();
+    }
+
     KamailioRegistrar kamailio_{{{kOurUser, kOurPassword}}};
 };
 
@@ -390,13 +402,7 @@ TEST_F(StudioCallsUs, TheCallRingsUntilTheMicrophoneAnswersIt) {
     UdpCounter media;
     DriverRun driver(Args(false, "profile,press-connect,wait:2500,press-mic,wait:3000,"
                                  "release-mic,wait:500,release-connect,wait:200"));
-    ASSERT_TRUE(driver.Start()) << driver.Output();
-    ASSERT_TRUE(driver.WaitForLine("call 2 ", 2s)) << driver.Output() << kamailio_.Log();
-    std::unique_ptr<SippPeer> caller = Caller(media.Port());
-    std::string error;
-    ASSERT_TRUE(caller->Start(&error)) << error;
-    EXPECT_EQ(driver.Finish(15s), 0) << driver.Output();
-    EXPECT_EQ(caller->Wait(5s), 0) << caller->Log() << kamailio_.Log();
+    ASSERT_NO_FATAL_FAILURE(CallTheDriver(driver, media));
 
     EXPECT_TRUE(driver.InOrder({"call 2 ", "call 1 ", "action press-mic", "call 4 "}))
         << driver.Output();
@@ -415,13 +421,7 @@ TEST_F(StudioCallsUs, AutoAnswerTakesTheCallWithoutRinging) {
     UdpCounter media;
     DriverRun driver(Args(true, "profile,press-connect,wait:4000,release-mic,wait:500,"
                                 "release-connect,wait:200"));
-    ASSERT_TRUE(driver.Start()) << driver.Output();
-    ASSERT_TRUE(driver.WaitForLine("call 2 ", 2s)) << driver.Output() << kamailio_.Log();
-    std::unique_ptr<SippPeer> caller = Caller(media.Port());
-    std::string error;
-    ASSERT_TRUE(caller->Start(&error)) << error;
-    EXPECT_EQ(driver.Finish(15s), 0) << driver.Output();
-    EXPECT_EQ(caller->Wait(5s), 0) << caller->Log() << kamailio_.Log();
+    ASSERT_NO_FATAL_FAILURE(CallTheDriver(driver, media));
 
     EXPECT_TRUE(driver.InOrder({"call 2 ", "call 19 ", "tick state 10", "action release-mic"}))
         << driver.Output();
