@@ -87,18 +87,6 @@ int SendToB(const unsigned char *data, int length) {
                                      reinterpret_cast<const sockaddr *>(&sendTo), sizeof sendTo));
 }
 
-int BoundUdpSocket(int port) {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
-        return -1;
-    }
-    return fd;
-}
-
 double Percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[static_cast<size_t>(p * (v.size() - 1))];
@@ -149,8 +137,8 @@ TEST(EngineLoopback, L16ToneCrossesTwoEnginesWithoutGapsOrAllocations) {
     testsupport::TempDir dir;
     const int portA = testsupport::FreeLoopbackPort(testsupport::PortKind::Udp);
     const int portB = testsupport::FreeLoopbackPort(testsupport::PortKind::Udp);
-    sendSocket = BoundUdpSocket(portA);
-    const int receiveSocket = BoundUdpSocket(portB);
+    sendSocket = testsupport::BoundLoopbackSocket(testsupport::PortKind::Udp, portA);
+    const int receiveSocket = testsupport::BoundLoopbackSocket(testsupport::PortKind::Udp, portB);
     ASSERT_GE(sendSocket, 0);
     ASSERT_GE(receiveSocket, 0);
     sendTo.sin_family = AF_INET;

@@ -113,21 +113,6 @@ int SendToFar(const unsigned char *data, int length) {
                                      reinterpret_cast<const sockaddr *>(&to), sizeof to));
 }
 
-int BoundUdpSocket(int port) {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        return -1;
-    }
-    return fd;
-}
-
 void RegisterCodecsOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -146,7 +131,7 @@ class BaresipEngineCall : public ::testing::TestWithParam<CallCase> {
         ASSERT_TRUE(baresip_.Start(&error)) << error;
 
         const int rtpPort = testsupport::FreeRtpPortPair();
-        rtpSocket = BoundUdpSocket(rtpPort);
+        rtpSocket = testsupport::BoundLoopbackSocket(testsupport::PortKind::Udp, rtpPort);
         ASSERT_GE(rtpSocket, 0);
         farAddressBe = 0;
         farPort = 0;

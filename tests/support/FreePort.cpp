@@ -10,9 +10,25 @@
 namespace testsupport {
 namespace {
 
+int SocketType(PortKind kind) { return kind == PortKind::Udp ? SOCK_DGRAM : SOCK_STREAM; }
+
 // Binds to the port (0 = any) and returns the bound port, or -1.
-int BindLoopback(int type, int port, int *fdOut) {
-    int fd = socket(AF_INET, type, 0);
+int BindLoopback(PortKind kind, int port, int *fdOut) {
+    const int fd = BoundLoopbackSocket(kind, port);
+    if (fd < 0) {
+        return -1;
+    }
+    sockaddr_in addr{};
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
+    *fdOut = fd;
+    return ntohs(addr.sin_port);
+}
+
+} // namespace
+
+int BoundLoopbackSocket(PortKind kind, int port) {
+    const int fd = socket(AF_INET, SocketType(kind), 0);
     if (fd < 0) {
         return -1;
     }
@@ -24,17 +40,12 @@ int BindLoopback(int type, int port, int *fdOut) {
         close(fd);
         return -1;
     }
-    socklen_t len = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
-    *fdOut = fd;
-    return ntohs(addr.sin_port);
+    return fd;
 }
-
-} // namespace
 
 int FreeLoopbackPort(PortKind kind) {
     int fd = -1;
-    int port = BindLoopback(kind == PortKind::Udp ? SOCK_DGRAM : SOCK_STREAM, 0, &fd);
+    int port = BindLoopback(kind, 0, &fd);
     if (port < 0) {
         throw std::runtime_error("no free loopback port");
     }
@@ -45,7 +56,7 @@ int FreeLoopbackPort(PortKind kind) {
 int FreeRtpPortPair() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         int fdEven = -1;
-        int port = BindLoopback(SOCK_DGRAM, 0, &fdEven);
+        int port = BindLoopback(PortKind::Udp, 0, &fdEven);
         if (port < 0) {
             break;
         }
@@ -53,8 +64,8 @@ int FreeRtpPortPair() {
         port &= ~1;
         int a = -1;
         int b = -1;
-        if (BindLoopback(SOCK_DGRAM, port, &a) == port) {
-            if (BindLoopback(SOCK_DGRAM, port + 1, &b) == port + 1) {
+        if (BindLoopback(PortKind::Udp, port, &a) == port) {
+            if (BindLoopback(PortKind::Udp, port + 1, &b) == port + 1) {
                 close(a);
                 close(b);
                 return port;

@@ -11,4 +11,8 @@ int FreeLoopbackPort(PortKind kind);
 // An even UDP port whose odd neighbour is free too (RTP and RTCP).
 int FreeRtpPortPair();
 
+// A socket bound to 127.0.0.1:port (0 = any free port), or -1 when the port
+// is taken. The caller closes it.
+int BoundLoopbackSocket(PortKind kind, int port);
+
 } // namespace testsupport
