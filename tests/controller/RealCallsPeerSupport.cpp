@@ -9,7 +9,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace realcalls {
@@ -109,99 +108,6 @@ int UdpCounter::CountSince(Clock::time_point since) const {
 UdpCounter::Clock::time_point UdpCounter::FirstArrival() const {
     std::lock_guard<std::mutex> hold(mutex_);
     return arrivals_.empty() ? Clock::time_point::max() : arrivals_.front();
-}
-
-namespace {
-
-// The answer to an HTTP GET on loopback, or empty.
-std::string HttpGet(int port, const std::string &path) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    timeval timeout{2, 0};
-    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    std::string answer;
-    if (connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0) {
-        const std::string request = "GET " + path + " HTTP/1.0\r\n\r\n";
-        send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) {
-                break;
-            }
-            answer.append(buffer, static_cast<size_t>(n));
-        }
-    }
-    close(fd);
-    return answer;
-}
-
-} // namespace
-
-IcecastServer::IcecastServer(const std::string &sourcePassword) {
-    port_ = testsupport::FreeLoopbackPort(testsupport::PortKind::Tcp);
-    // Run as root, icecast2 drops to another user, who must reach the logs.
-    const bool root = geteuid() == 0;
-    const std::string logs = dir_.File("log");
-    mkdir(logs.c_str(), 0777);
-    chmod(logs.c_str(), 0777);
-    chmod(dir_.path().c_str(), 0755);
-    const std::string config =
-        "<icecast>\n <limits><clients>5</clients><sources>2</sources>"
-        "<source-timeout>10</source-timeout></limits>\n"
-        " <authentication><source-password>" +
-        sourcePassword +
-        "</source-password><admin-user>admin</admin-user>"
-        "<admin-password>adminpw</admin-password></authentication>\n"
-        " <hostname>127.0.0.1</hostname>\n <listen-socket><port>" +
-        std::to_string(port_) +
-        "</port><bind-address>127.0.0.1</bind-address></listen-socket>\n"
-        " <paths><basedir>/usr/share/icecast2</basedir><logdir>" +
-        logs +
-        "</logdir><webroot>/usr/share/icecast2/web</webroot>"
-        "<adminroot>/usr/share/icecast2/admin</adminroot></paths>\n"
-        " <logging><errorlog>error.log</errorlog><loglevel>3</loglevel></logging>\n"
-        " <security><chroot>0</chroot>" +
-        std::string(root ? "<changeowner><user>nobody</user><group>nogroup</group></changeowner>"
-                         : "") +
-        "</security>\n</icecast>\n";
-    testsupport::WriteFile(dir_.File("icecast.xml"), config);
-}
-
-bool IcecastServer::Start(std::string *error) {
-    process_ = std::make_unique<testsupport::PeerProcess>(
-        "icecast2", std::vector<std::string>{"-c", dir_.File("icecast.xml")});
-    if (!process_->Start(error)) {
-        return false;
-    }
-    const bool up = process_->WaitUntil(
-        [this] { return HttpGet(port_, "/status-json.xsl").find("icestats") != std::string::npos; },
-        std::chrono::seconds(10));
-    if (!up) {
-        *error = "icecast2 did not come up:\n" + Log();
-    }
-    return up;
-}
-
-bool IcecastServer::HasSource(const std::string &mount) const {
-    return HttpGet(port_, "/status-json.xsl")
-               .find("\"listenurl\":\"http://127.0.0.1:" + std::to_string(port_) + mount + "\"") !=
-           std::string::npos;
-}
-
-void IcecastServer::Kill() {
-    if (process_) {
-        process_->Stop(); // the server goes with its connections
-    }
-}
-
-std::string IcecastServer::Log() const {
-    const std::string path = dir_.File("log/error.log");
-    return (process_ ? process_->Log() : std::string()) +
-           (testsupport::FileExists(path) ? testsupport::ReadFile(path) : std::string());
 }
 
 // baresip writes a dump's length into its header only when it lets go of

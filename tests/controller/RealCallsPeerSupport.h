@@ -1,6 +1,6 @@
 // Helpers of the real-call tests: the headless driver run beside the test
-// with its printed lines watched as they come, and sox's figures of a
-// stretch of a recording.
+// with its printed lines watched as they come, a port that counts what
+// arrives, and sox's figures of a stretch of a recording.
 #pragma once
 
 #include "tests/engine/BaresipPeer.h"
@@ -68,24 +68,6 @@ class UdpCounter {
     mutable std::mutex mutex_;
     std::vector<Clock::time_point> arrivals_;
     std::thread thread_;
-};
-
-// icecast2 on a free loopback port with one source password; Kill ends
-// it at once, as a crash or a pulled cable would.
-class IcecastServer {
-  public:
-    explicit IcecastServer(const std::string &sourcePassword);
-    bool Start(std::string *error);
-    int Port() const { return port_; }
-    // True when a source streams to the mount ("/live").
-    bool HasSource(const std::string &mount) const;
-    void Kill();
-    std::string Log() const;
-
-  private:
-    testsupport::TempDir dir_;
-    int port_ = 0;
-    std::unique_ptr<testsupport::PeerProcess> process_;
 };
 
 // sox's figures of the left channel of file from skipS on, lengthS long,

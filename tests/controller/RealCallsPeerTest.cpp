@@ -7,6 +7,7 @@
 // Each case runs a fixed script in the driver while the test watches its
 // printed codes and the peers.
 #include "tests/controller/RealCallsPeerSupport.h"
+#include "tests/support/IcecastServer.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 using namespace realcalls;
 using testsupport::BandShareDb;
+using testsupport::IcecastServer;
 
 constexpr double kInputDbfs = -12.0;
 constexpr const char *kOurUser = "orvi";
