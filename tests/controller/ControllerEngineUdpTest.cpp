@@ -7,6 +7,7 @@
 #include "engine/EngineTypes.h"
 #include "platform/audio/VirtualAudioBackend.h"
 #include "tests/controller/UdpTestPeer.h"
+#include "tests/controller/VirtualDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -27,23 +28,11 @@ constexpr int kG711BytesPer20Ms = 160;
 class ControllerEngineUdp : public ::testing::Test {
   protected:
     ControllerEngineUdp() : backend(std::make_shared<orviaudio::VirtualAudioBackend>()) {
-        orviaudio::VirtualDeviceSetup desk;
-        desk.name = "Desk";
-        desk.inputBuffers = {2};
-        desk.outputBuffers = {2};
-        backend->addDevice(desk);
-        backend->setDefaultDevice(orviaudio::Direction::Input, "Desk");
-        backend->setDefaultDevice(orviaudio::Direction::Output, "Desk");
         orviaudio::SignalSetup tone;
         tone.kind = orviaudio::SignalKind::Sine;
         tone.frequencyHz = 1000;
         tone.amplitude = 0.25;
-        backend->setInputSignal("Desk", tone);
-        orviaudio::SetProcessAudioBackend(backend);
-        OrviAudioDevice chosen(false);
-        chosen.name = "Desk";
-        chosen.channels = {AudioChannel{0, "L"}, AudioChannel{1, "R"}};
-        controller.NewAudioIO("Virtual", chosen, chosen, 0, 0, 0);
+        testsupport::OpenVirtualDesk(backend, controller, tone);
         ControlLiveLib = &controller;
     }
     ~ControllerEngineUdp() override {

@@ -12,6 +12,7 @@
 #include "platform/audio/VirtualAudioBackend.h"
 #include "tests/controller/ControllerSignalLog.h"
 #include "tests/controller/FakeEngine.h"
+#include "tests/controller/VirtualDesk.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -31,18 +32,7 @@ namespace testsupport {
 class SocketFixture : public ::testing::Test {
   protected:
     SocketFixture() : backend(std::make_shared<orviaudio::VirtualAudioBackend>()) {
-        orviaudio::VirtualDeviceSetup desk;
-        desk.name = "Desk";
-        desk.inputBuffers = {2};
-        desk.outputBuffers = {2};
-        backend->addDevice(desk);
-        backend->setDefaultDevice(orviaudio::Direction::Input, "Desk");
-        backend->setDefaultDevice(orviaudio::Direction::Output, "Desk");
-        orviaudio::SetProcessAudioBackend(backend);
-        OrviAudioDevice chosen(false);
-        chosen.name = "Desk";
-        chosen.channels = {AudioChannel{0, "L"}, AudioChannel{1, "R"}};
-        controller.NewAudioIO("Virtual", chosen, chosen, 0, 0, 0);
+        OpenVirtualDesk(backend, controller);
         ControlLiveLib = &controller;
         script.onReceiveUDP = [this](const uint8_t *data, int length) {
             std::lock_guard<std::mutex> hold(seenMutex);
