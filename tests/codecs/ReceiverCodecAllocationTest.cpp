@@ -3,12 +3,9 @@
 // decoder on the first ones, and a counting operator new watches the rest
 // go through ReceiveUDP and SendAudio. Its own binary, since it replaces the
 // global allocation functions (CountingNew.cpp).
-#include "codecs/ReceiverCodecBindings.h"
-#include "codecs/SenderCodecBindings.h"
 #include "engine/EngineTypes.h"
 #include "engine/PlayoutBuffers.h"
-#include "tests/engine/ReceiverTestSupport.h"
-#include "tests/engine/SenderTestKit.h"
+#include "tests/codecs/SenderWithOurCodecs.h"
 #include "tests/support/CountingNew.h"
 
 #include <gtest/gtest.h>
@@ -33,24 +30,8 @@ struct FamilyCase {
 };
 void PrintTo(const FamilyCase &c, std::ostream *os) { *os << c.name; }
 
-class ReceiverCodecAllocationTest : public SenderFixture,
-                                    public ::testing::WithParamInterface<FamilyCase> {
-  protected:
-    void SetUp() override {
-        SenderFixture::SetUp();
-        RegisterSenderCodecs();
-        RegisterReceiverCodecs();
-    }
-    void TearDown() override {
-        SenderFixture::TearDown();
-        InstallMp2DecoderFactory(nullptr);
-        InstallAacDecoderFactory(nullptr);
-        InstallOpusDecoderFactory(nullptr);
-        InstallG711DecoderFactory(nullptr);
-        InstallG722DecoderFactory(nullptr);
-        InstallVadaDecoderFactory(nullptr);
-    }
-};
+class ReceiverCodecAllocationTest : public codectest::SenderWithOurCodecs,
+                                    public ::testing::WithParamInterface<FamilyCase> {};
 
 // Plays every block the receiver hands over at once.
 int FetchAndRelease(liveudp &rx) {

@@ -5,14 +5,11 @@
 // receiver's detection names. The sender is fed and the receiver's clock and
 // output are driven in simulated time, so each case takes far less than the
 // audio it carries.
-#include "codecs/ReceiverCodecBindings.h"
-#include "codecs/SenderCodecBindings.h"
 #include "engine/EngineTypes.h"
 #include "tests/codecs/ReceiverLoopbackKit.h"
-#include "tests/engine/SenderTestKit.h"
+#include "tests/codecs/SenderWithOurCodecs.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/LoopbackUdpSender.h"
-#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +31,6 @@ constexpr double kTailSeconds = 0.5;
 constexpr int kMeasuredFrames = 6 * rxloop::kOutputRateHz / 5; // 1.2 s
 // The tone's RMS level: -6 dBFS peak.
 const double kToneRmsDbfs = 20 * std::log10(0.5 / std::sqrt(2.0));
-// Zero samples in a row that a 1 kHz tone never has: half a millisecond.
-constexpr int kZeroRunLimit = rxloop::kOutputRateHz / 2000;
 
 std::unique_ptr<testsupport::LoopbackUdpSender> toReceiver;
 int packetsSent = 0;
@@ -56,24 +51,16 @@ struct LoopCase {
 };
 void PrintTo(const LoopCase &c, std::ostream *os) { *os << c.name; }
 
-class ReceiverCodecLoopbackTest : public SenderFixture,
+class ReceiverCodecLoopbackTest : public codectest::SenderWithOurCodecs,
                                   public ::testing::WithParamInterface<LoopCase> {
   protected:
     void SetUp() override {
-        SenderFixture::SetUp();
-        RegisterSenderCodecs();
-        RegisterReceiverCodecs();
+        SenderWithOurCodecs::SetUp();
         packetsSent = 0;
     }
     void TearDown() override {
         toReceiver.reset();
-        SenderFixture::TearDown();
-        InstallMp2DecoderFactory(nullptr);
-        InstallAacDecoderFactory(nullptr);
-        InstallOpusDecoderFactory(nullptr);
-        InstallG711DecoderFactory(nullptr);
-        InstallG722DecoderFactory(nullptr);
-        InstallVadaDecoderFactory(nullptr);
+        SenderWithOurCodecs::TearDown();
     }
 };
 
@@ -121,16 +108,11 @@ TEST_P(ReceiverCodecLoopbackTest, ToneCrossesWithItsFrequencyLevelAndCodec) {
     EXPECT_EQ(receiver.Receiver().ReceivedChannels(), c.detectedChannels);
     EXPECT_EQ(underrunsWhileSending, 0) << "the output ran dry while the tone was sent";
 
-    testsupport::TempDir dir;
-    const auto measures = rxloop::MeasureSteadyTone(receiver.Played(), kMeasuredFrames, dir.path());
-    ASSERT_EQ(measures.size(), 2u);
-    for (int channel = 0; channel < 2; ++channel) {
-        SCOPED_TRACE(channel == 0 ? "left" : "right");
-        std::printf("%s channel %d: %.0f Hz, %+.2f dB against the tone sent\n", c.name, channel,
+    const auto measures = rxloop::ExpectSteadyTone(receiver.Played(), kMeasuredFrames, kToneHz,
+                                                   kToneRmsDbfs + c.gainDb);
+    for (size_t channel = 0; channel < measures.size(); ++channel) {
+        std::printf("%s channel %zu: %.0f Hz, %+.2f dB against the tone sent\n", c.name, channel,
                     measures[channel].frequencyHz, measures[channel].rmsDbfs - kToneRmsDbfs);
-        EXPECT_NEAR(measures[channel].frequencyHz, kToneHz, 2);
-        EXPECT_NEAR(measures[channel].rmsDbfs, kToneRmsDbfs + c.gainDb, 1.5);
-        EXPECT_LT(measures[channel].longestZeroRun, kZeroRunLimit);
     }
 }
 

@@ -8,7 +8,6 @@
 #include "tests/codecs/ReceiverLoopbackKit.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/PeerProcess.h"
-#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +24,6 @@ constexpr int kToneSeconds = 3;
 // ffmpeg's sine source: peak 1/8 of full scale.
 const double kToneRmsDbfs = 20 * std::log10(0.125 / std::sqrt(2.0));
 constexpr int kMeasuredFrames = rxloop::kOutputRateHz; // 1 s, after the first second
-constexpr int kZeroRunLimit = rxloop::kOutputRateHz / 2000;
 // Played after the last datagram, for what the jitter buffer still holds.
 constexpr int64_t kTailFrames = rxloop::kOutputRateHz / 2;
 
@@ -39,14 +37,7 @@ void PrintTo(const FfmpegCase &c, std::ostream *os) { *os << c.name; }
 class ReceiverCodecPeerTest : public ::testing::TestWithParam<FfmpegCase> {
   protected:
     void SetUp() override { RegisterReceiverCodecs(); }
-    void TearDown() override {
-        InstallMp2DecoderFactory(nullptr);
-        InstallAacDecoderFactory(nullptr);
-        InstallOpusDecoderFactory(nullptr);
-        InstallG711DecoderFactory(nullptr);
-        InstallG722DecoderFactory(nullptr);
-        InstallVadaDecoderFactory(nullptr);
-    }
+    void TearDown() override { rxtest::UninstallDecoderFactories(); }
 };
 
 TEST_P(ReceiverCodecPeerTest, FfmpegToneIsDetectedAndDecoded) {
@@ -97,15 +88,7 @@ TEST_P(ReceiverCodecPeerTest, FfmpegToneIsDetectedAndDecoded) {
     EXPECT_EQ(receiver.Receiver().ReceivedCodec(), c.detectedCodec);
     EXPECT_EQ(receiver.Receiver().ReceivedChannels(), 1);
     EXPECT_EQ(underrunsWhileSending, 0) << "the output ran dry while ffmpeg sent";
-    testsupport::TempDir dir;
-    const auto measures = rxloop::MeasureSteadyTone(receiver.Played(), kMeasuredFrames, dir.path());
-    ASSERT_EQ(measures.size(), 2u);
-    for (int channel = 0; channel < 2; ++channel) {
-        SCOPED_TRACE(channel == 0 ? "left" : "right");
-        EXPECT_NEAR(measures[channel].frequencyHz, kToneHz, 2);
-        EXPECT_NEAR(measures[channel].rmsDbfs, kToneRmsDbfs, 1.5);
-        EXPECT_LT(measures[channel].longestZeroRun, kZeroRunLimit);
-    }
+    rxloop::ExpectSteadyTone(receiver.Played(), kMeasuredFrames, kToneHz, kToneRmsDbfs);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 #include "engine/PlayoutBuffers.h"
 #include "tests/codecs/Wav16File.h"
 #include "tests/support/SoxStat.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,11 @@ namespace {
 constexpr int kDatagramBytes = 2048;
 // Where the tone counts as arrived: about -30 dBFS.
 constexpr int32_t kOnsetLevel = 1 << 26;
+// What a steady tone may stray by: sox's rough frequency and the RMS level.
+constexpr double kFrequencyToleranceHz = 2;
+constexpr double kLevelToleranceDb = 1.5;
+// Zero samples in a row that a tone never has: half a millisecond.
+constexpr int kZeroRunLimit = kOutputRateHz / 2000;
 
 } // namespace
 
@@ -199,6 +205,20 @@ std::vector<ToneMeasure> MeasureSteadyTone(const std::vector<int32_t> &played, i
             m.longestZeroRun = std::max(m.longestZeroRun, run);
         }
         measures.push_back(m);
+    }
+    return measures;
+}
+
+std::vector<ToneMeasure> ExpectSteadyTone(const std::vector<int32_t> &played, int frames,
+                                          double toneHz, double rmsDbfs) {
+    testsupport::TempDir dir;
+    const std::vector<ToneMeasure> measures = MeasureSteadyTone(played, frames, dir.path());
+    EXPECT_EQ(measures.size(), 2u);
+    for (size_t channel = 0; channel < measures.size(); ++channel) {
+        SCOPED_TRACE(channel == 0 ? "left" : "right");
+        EXPECT_NEAR(measures[channel].frequencyHz, toneHz, kFrequencyToleranceHz);
+        EXPECT_NEAR(measures[channel].rmsDbfs, rmsDbfs, kLevelToleranceDb);
+        EXPECT_LT(measures[channel].longestZeroRun, kZeroRunLimit);
     }
     return measures;
 }

@@ -84,4 +84,11 @@ struct ToneMeasure {
 std::vector<ToneMeasure> MeasureSteadyTone(const std::vector<int32_t> &played, int frames,
                                            const std::string &directory);
 
+// Measures as MeasureSteadyTone does (in a folder of its own) and fails the
+// test unless both channels hold the tone: within 2 Hz of toneHz, within
+// 1.5 dB of rmsDbfs, and no run of zero samples half a millisecond long,
+// which a tone never has. Returns the measures for printing.
+std::vector<ToneMeasure> ExpectSteadyTone(const std::vector<int32_t> &played, int frames,
+                                          double toneHz, double rmsDbfs);
+
 } // namespace rxloop

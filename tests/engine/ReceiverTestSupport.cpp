@@ -149,7 +149,9 @@ FakeDecoders::FakeDecoders() {
     InstallVadaDecoderFactory(&MakeFake<FakeVada, VadaDecoderSeam>);
 }
 
-FakeDecoders::~FakeDecoders() {
+FakeDecoders::~FakeDecoders() { UninstallDecoderFactories(); }
+
+void UninstallDecoderFactories() {
     InstallMp2DecoderFactory(nullptr);
     InstallAacDecoderFactory(nullptr);
     InstallOpusDecoderFactory(nullptr);

@@ -155,6 +155,10 @@ class FakeDecoders {
     ~FakeDecoders();
 };
 
+// Takes every family's decoder factory out of the receiver again, so the
+// next test's receivers start without decoders of an earlier test's kind.
+void UninstallDecoderFactories();
+
 // A receiver on a fake clock with the playout pool cleared, and an output
 // side that plays every block it fetches at once.
 class Harness {
