@@ -10,6 +10,9 @@
 
 #include "engine/EngineOptions.h"
 #include "engine/EngineTypes.h"
+#include "engine/Trace.h"
+
+#include <cstring>
 
 namespace {
 
@@ -464,6 +467,8 @@ void CLiveLib::RetargetCallSocket() {
 
 bool CLiveLib::BuildCallSocket(int port) {
     if (!IsIPv4(destAddress) && !IsIPv6(destAddress)) {
+        TraceL(1, "call socket: no usable far address \"%s\"",
+               destAddress.toString().toUtf8().constData());
         return false;
     }
     if (profile.streamCloning != 0) {
@@ -473,6 +478,8 @@ bool CLiveLib::BuildCallSocket(int port) {
     auto socket = std::make_unique<UdpSocket>();
     if (!socket->Bind(IsIPv6(destAddress) ? bindIPv6 : bindIPv4, port,
                       UdpSocket::BindMode::Exclusive)) {
+        TraceL(1, "call socket: can not bind port %d: %s", port,
+               std::strerror(socket->BindError()));
         return false;
     }
     SetQOS(socket.get(), destAddress);

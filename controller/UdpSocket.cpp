@@ -89,13 +89,16 @@ UdpSocket::~UdpSocket() { Close(); }
 
 bool UdpSocket::Bind(const QHostAddress &address, int port, BindMode mode) {
     Close();
+    bindError_ = 0;
     const UdpEndpoint local = UdpEndpoint::From(address, port);
     if (!local.IsValid()) {
+        bindError_ = EINVAL;
         return false;
     }
     const int family = local.Family();
     const int fd = socket(family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0) {
+        bindError_ = errno;
         return false;
     }
     const int one = 1;
@@ -106,6 +109,7 @@ bool UdpSocket::Bind(const QHostAddress &address, int port, BindMode mode) {
         setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     }
     if (bind(fd, reinterpret_cast<const sockaddr *>(&local.address), local.length) != 0) {
+        bindError_ = errno;
         close(fd);
         return false;
     }

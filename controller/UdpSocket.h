@@ -51,8 +51,10 @@ class UdpSocket {
     UdpSocket &operator=(const UdpSocket &) = delete;
 
     // A socket of the address's family bound to address:port (port 0: any
-    // free port). False when the bind fails; the socket is then closed.
+    // free port). False when the bind fails; the socket is then closed and
+    // BindError() tells why (errno; EINVAL for an unusable address).
     bool Bind(const QHostAddress &address, int port, BindMode mode);
+    int BindError() const { return bindError_; }
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
     int Descriptor() const { return fd_; }
@@ -83,4 +85,5 @@ class UdpSocket {
     int fd_ = -1;
     int family_ = 0;
     int localPort_ = 0;
+    int bindError_ = 0;
 };

@@ -133,7 +133,8 @@ TEST_F(RegisteredStudio, CallsInEachCodecCarryBothTonesAndHangUpWithTheMicrophon
         ASSERT_TRUE(driver.WaitForLine("action release-mic", 10s)) << driver.Output();
         EXPECT_TRUE(baresip_.WaitForEvent("CALL_CLOSED", 3000ms)) << baresip_.Log();
         ASSERT_TRUE(driver.WaitForLine("call 0 Mic off", 2s)) << driver.Output();
-        EXPECT_TRUE(driver.InOrder({"action release-mic", "state 3"})) << driver.Output();
+        EXPECT_TRUE(driver.InOrder({"action release-mic", "state 3"}))
+            << driver.Output() << testsupport::ReadFile(dir_.File("trace.txt")) << baresip_.Log();
         EXPECT_EQ(Unregistrations(), unregistrationsBefore) << kamailio_.Log();
         EXPECT_EQ(driver.Finish(10s), 0) << driver.Output();
 

@@ -21,6 +21,10 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+    // ORVI_KEEP_TEST_FILES=1 keeps what a test wrote, for a look after a failure.
+    if (std::getenv("ORVI_KEEP_TEST_FILES") != nullptr) {
+        return;
+    }
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }
