@@ -1,7 +1,10 @@
 #include "tests/support/FreePort.h"
 
 #include <arpa/inet.h>
+#include <fstream>
+#include <mutex>
 #include <netinet/in.h>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <sys/socket.h>
@@ -23,6 +26,37 @@ int BindLoopback(PortKind kind, int port, int *fdOut) {
     getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
     *fdOut = fd;
     return ntohs(addr.sin_port);
+}
+
+// Where random RTP pairs start: above the fixed ports tests and products
+// use (5004 and neighbours, 5060).
+constexpr int kFirstRtpPairPort = 20000;
+// Fewer ports than this below the ephemeral range: fall back to asking the
+// kernel.
+constexpr int kMinRtpPairRangePorts = 2000;
+
+// The first port of the kernel's ephemeral range (Linux's default when it
+// cannot be read).
+int EphemeralRangeLow() {
+    std::ifstream in("/proc/sys/net/ipv4/ip_local_port_range");
+    int low = 32768;
+    in >> low;
+    return in ? low : 32768;
+}
+
+// Both the even port and the next one can be bound on UDP just now.
+bool PairFree(int port) {
+    int a = -1;
+    int b = -1;
+    if (BindLoopback(PortKind::Udp, port, &a) != port) {
+        return false;
+    }
+    const bool free = BindLoopback(PortKind::Udp, port + 1, &b) == port + 1;
+    close(a);
+    if (free) {
+        close(b);
+    }
+    return free;
 }
 
 } // namespace
@@ -54,6 +88,23 @@ int FreeLoopbackPort(PortKind kind) {
 }
 
 int FreeRtpPortPair() {
+    // Below the kernel's ephemeral range: a port picked there stays free
+    // until the program under test binds it seconds later, and no socket
+    // that any process binds to port 0 meanwhile (resolvers, SIP stacks,
+    // the peers' own RTP) can be handed it.
+    const int ephemeralLow = EphemeralRangeLow();
+    if (ephemeralLow - kFirstRtpPairPort >= kMinRtpPairRangePorts) {
+        static std::mutex mutex;
+        static std::mt19937 random{std::random_device{}()};
+        std::lock_guard<std::mutex> hold(mutex);
+        std::uniform_int_distribution<int> pick(kFirstRtpPairPort / 2, (ephemeralLow - 2) / 2);
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            const int port = pick(random) * 2;
+            if (PairFree(port)) {
+                return port;
+            }
+        }
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         int fdEven = -1;
         int port = BindLoopback(PortKind::Udp, 0, &fdEven);
@@ -62,15 +113,8 @@ int FreeRtpPortPair() {
         }
         close(fdEven);
         port &= ~1;
-        int a = -1;
-        int b = -1;
-        if (BindLoopback(PortKind::Udp, port, &a) == port) {
-            if (BindLoopback(PortKind::Udp, port + 1, &b) == port + 1) {
-                close(a);
-                close(b);
-                return port;
-            }
-            close(a);
+        if (PairFree(port)) {
+            return port;
         }
     }
     throw std::runtime_error("no free RTP port pair");
