@@ -151,15 +151,17 @@ TEST_F(RegisteredStudio, CallsInEachCodecCarryBothTonesAndHangUpWithTheMicrophon
         ASSERT_TRUE(BandShareDb(dumps.back(), 1.0, 3.0, 900, 1100, &heardShareDb, &error)) << error;
         EXPECT_GT(heardShareDb, -1.0);
 
-        // What the driver played: baresip's 440 Hz, nearly all its energy
-        // (L16 from baresip plays with an odd gap on a busy machine, which
-        // sox's rough frequency counts as extra crossings).
+        // What the driver played: baresip's 440 Hz. Its sine source sends
+        // L16 in 4 ms packets about 4 % slower than real time (more on a
+        // busy machine), so our buffer plays short holes; a tone with holes
+        // keeps most of its energy in the band (above -3 dB), wrongly
+        // decoded samples do not (byte-swapped L16: -27 dB).
         testsupport::SoxStat played;
         ASSERT_TRUE(SoxStatOf(capture, 2.0, 3.0, &played, &error)) << error;
-        EXPECT_GT(played.Get("RMS     amplitude"), 0.1);
+        EXPECT_GT(played.Get("RMS     amplitude"), 0.05);
         double shareDb = -100;
         ASSERT_TRUE(BandShareDb(capture, 2.0, 3.0, 380, 500, &shareDb, &error)) << error;
-        EXPECT_GT(shareDb, -1.0);
+        EXPECT_GT(shareDb, -3.0);
     }
 }
 
