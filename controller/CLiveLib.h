@@ -357,8 +357,9 @@ class CLiveLib : public QObject, public AudioBlockSink {
     // BindforSC; false when it tried to bind and no socket came of it.
     bool BindStreamCloning(const QList<QHostAddress> &targets, int firstPort);
     void AddAudioSocket(std::unique_ptr<UdpSocket> socket, const QHostAddress &to, int port);
-    bool BuildCallSocket(int localPortToUse);
-    void EndCallOnDeadSocket();
+    // Empty when the call socket stands; else why it could not be opened.
+    QString BuildCallSocket(int localPortToUse);
+    void EndCallOnDeadSocket(const QString &why);
     void SendStopTo(const UdpEndpoint &to);
     void CallForwardHook(const QString &number);
     void CallStatusHook(int state);

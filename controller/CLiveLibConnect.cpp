@@ -425,18 +425,18 @@ void CLiveLib::DoNACIPSocket(bool on) {
         return;
     }
     clearSockets();
-    bool built = false;
+    QString failure;
     {
         ReceiveLockHold hold(this);
-        built = BuildCallSocket(currentPort);
+        failure = BuildCallSocket(currentPort);
     }
-    if (!built) {
-        EndCallOnDeadSocket();
+    if (!failure.isEmpty()) {
+        EndCallOnDeadSocket(failure);
     }
 }
 
 void CLiveLib::RetargetCallSocket() {
-    bool built = true;
+    QString failure;
     {
         ReceiveLockHold hold(this);
         const UdpEndpoint target = UdpEndpoint::From(destAddress, destPort);
@@ -458,36 +458,37 @@ void CLiveLib::RetargetCallSocket() {
         // family on the port the call already uses.
         const int port = audioSockets.front().socket->LocalPort();
         clearSockets();
-        built = BuildCallSocket(port);
+        failure = BuildCallSocket(port);
     }
-    if (!built) {
-        EndCallOnDeadSocket();
+    if (!failure.isEmpty()) {
+        EndCallOnDeadSocket(failure);
     }
 }
 
-bool CLiveLib::BuildCallSocket(int port) {
+QString CLiveLib::BuildCallSocket(int port) {
     if (!IsIPv4(destAddress) && !IsIPv6(destAddress)) {
-        TraceL(1, "call socket: no usable far address \"%s\"",
-               destAddress.toString().toUtf8().constData());
-        return false;
+        return QStringLiteral("no usable far address \"%1\"").arg(destAddress.toString());
     }
     if (profile.streamCloning != 0) {
         BindStreamCloning({destAddress}, port);
-        return !audioSockets.empty();
+        return audioSockets.empty() ? QStringLiteral("no interface takes port %1").arg(port)
+                                    : QString();
     }
     auto socket = std::make_unique<UdpSocket>();
     if (!socket->Bind(IsIPv6(destAddress) ? bindIPv6 : bindIPv4, port,
                       UdpSocket::BindMode::Exclusive)) {
-        TraceL(1, "call socket: can not bind port %d: %s", port,
-               std::strerror(socket->BindError()));
-        return false;
+        return QStringLiteral("can not bind port %1: %2")
+            .arg(port)
+            .arg(QString::fromLocal8Bit(std::strerror(socket->BindError())));
     }
     SetQOS(socket.get(), destAddress);
     AddAudioSocket(std::move(socket), destAddress, destPort);
-    return true;
+    return QString();
 }
 
-void CLiveLib::EndCallOnDeadSocket() {
+void CLiveLib::EndCallOnDeadSocket(const QString &why) {
+    // Traced here, outside the receive lock.
+    TraceL(1, "call socket: %s; the call ends", why.toUtf8().constData());
     // As the microphone's hang-up does: the call goes, the registration stays.
     callState = CallRegistering;
     if (engine != nullptr) {

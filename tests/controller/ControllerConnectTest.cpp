@@ -4,8 +4,10 @@
 #include "tests/controller/SocketFixture.h"
 #include "tests/controller/UdpTestPeer.h"
 #include "tests/support/FreePort.h"
+#include "tests/support/TempDir.h"
 
 #include "engine/EngineOptions.h"
+#include "engine/Trace.h"
 
 #include <gtest/gtest.h>
 
@@ -410,13 +412,26 @@ TEST_F(ControllerCallSocket, AFailedBindEndsTheCall) {
         callStatusZero += state == 0 ? 1 : 0;
     };
     log.Clear();
+    // The trace says why the call ended.
+    testsupport::TempDir dir;
+    const std::string trace = dir.File("trace.txt");
+    const std::string traceBefore = TraceFileName;
+    const int levelBefore = TraceLevel;
+    SetTraceFileName(trace.c_str());
+    TraceLevel = 1;
     AnswerTowards("127.0.0.1", 9);
+    TraceLevel = levelBefore;
+    SetTraceFileName(traceBefore.c_str());
 
     EXPECT_TRUE(Called("CallOff"));
     EXPECT_TRUE(controller.audioSockets.empty());
     EXPECT_EQ(controller.callState, CallReady);
     EXPECT_EQ(log.Count("UpdateCall  0"), 1);
     EXPECT_EQ(callStatusZero, 1);
+    EXPECT_NE(testsupport::ReadFile(trace).find("call socket: can not bind port " +
+                                                std::to_string(local)),
+              std::string::npos)
+        << testsupport::ReadFile(trace);
 }
 
 TEST_F(ControllerCallSocket, ANewFarAddressIsReachedFromTheSamePort) {
