@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -169,22 +170,19 @@ class CallStateFixture : public ::testing::Test {
     }
     // Ticks (1-based, from now) on which `line` appears, over n ticks.
     std::vector<int> TicksWith(const std::string &line, int n) {
-        std::vector<int> ticks;
-        for (int i = 1; i <= n; ++i) {
-            const int before = Count(line);
-            Tick();
-            if (Count(line) > before) {
-                ticks.push_back(i);
-            }
-        }
-        return ticks;
+        return TicksWhere([&] { return Count(line); }, n);
     }
+    // Ticks on which the engine gets `call`, over n ticks.
     std::vector<int> TicksWithCall(const std::string &call, int n) {
+        return TicksWhere([&] { return Calls(call); }, n);
+    }
+    // Ticks on which `count` grows, over n ticks.
+    std::vector<int> TicksWhere(const std::function<int()> &count, int n) {
         std::vector<int> ticks;
         for (int i = 1; i <= n; ++i) {
-            const int before = Calls(call);
+            const int before = count();
             Tick();
-            if (Calls(call) > before) {
+            if (count() > before) {
                 ticks.push_back(i);
             }
         }

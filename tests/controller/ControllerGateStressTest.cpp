@@ -7,6 +7,7 @@
 #include "platform/audio/VirtualAudioBackend.h"
 #include "tests/controller/ControllerSignalLog.h"
 #include "tests/controller/FakeEngine.h"
+#include "tests/controller/VirtualDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +26,9 @@ using testsupport::FakeRecordWriter;
 TEST(ControllerGate, AudioNeverEntersTheEngineDuringAReconfiguration) {
     auto backend =
         std::make_shared<orviaudio::VirtualAudioBackend>(orviaudio::VirtualClock::RealTime);
-    orviaudio::VirtualDeviceSetup device;
-    device.name = "Desk";
-    device.inputBuffers = {2};
-    device.outputBuffers = {2};
-    backend->addDevice(device);
-    backend->setDefaultDevice(orviaudio::Direction::Input, "Desk");
-    backend->setDefaultDevice(orviaudio::Direction::Output, "Desk");
     orviaudio::SignalSetup sine;
     sine.kind = orviaudio::SignalKind::Sine;
-    backend->setInputSignal("Desk", sine);
-    orviaudio::SetProcessAudioBackend(backend);
+    testsupport::InstallVirtualDesk(backend, sine);
 
     FakeEngineScript script(1 << 22);
     script.reconfigureTime = 100us;

@@ -6,6 +6,7 @@
 #include "platform/audio/VirtualAudioBackend.h"
 #include "tests/controller/ControllerSignalLog.h"
 #include "tests/controller/FakeEngine.h"
+#include "tests/controller/VirtualDesk.h"
 
 #include <gtest/gtest.h>
 
@@ -376,14 +377,7 @@ TEST_F(ControllerLifecycle, CrossTalkCompensationReachesARunningEngine) {
 // off first, then the receive thread ends, and only then the engine goes.
 TEST(ControllerDestruction, StopsAudioThenTheReceiveThreadThenDeletesTheEngine) {
     auto backend = std::make_shared<orviaudio::VirtualAudioBackend>();
-    orviaudio::VirtualDeviceSetup device;
-    device.name = "Desk";
-    device.inputBuffers = {2};
-    device.outputBuffers = {2};
-    backend->addDevice(device);
-    backend->setDefaultDevice(orviaudio::Direction::Input, "Desk");
-    backend->setDefaultDevice(orviaudio::Direction::Output, "Desk");
-    orviaudio::SetProcessAudioBackend(backend);
+    testsupport::InstallVirtualDesk(backend);
 
     FakeEngineScript script;
     std::vector<std::string> order;

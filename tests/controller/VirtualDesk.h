@@ -1,6 +1,6 @@
-// The audio the socket tests run on: one stereo virtual device, "Desk", as
-// the default input and output of the process's backend, chosen as the
-// controller's audio in and out.
+// The audio the controller tests run on: one stereo virtual device, "Desk",
+// as the default input and output of the process's backend, optionally
+// chosen as the controller's audio in and out.
 #pragma once
 
 #include "controller/CLiveLib.h"
@@ -10,11 +10,10 @@
 
 namespace testsupport {
 
-// Adds "Desk" to backend with input playing `input` (silence unless given),
-// installs backend for the process and opens the controller's audio on it.
-// The caller uninstalls the backend when done.
-inline void OpenVirtualDesk(const std::shared_ptr<orviaudio::VirtualAudioBackend> &backend,
-                            CLiveLib &controller, const orviaudio::SignalSetup &input = {}) {
+// Adds "Desk" to backend with input playing `input` (silence unless given)
+// and installs backend for the process. The caller uninstalls it when done.
+inline void InstallVirtualDesk(const std::shared_ptr<orviaudio::VirtualAudioBackend> &backend,
+                               const orviaudio::SignalSetup &input = {}) {
     orviaudio::VirtualDeviceSetup desk;
     desk.name = "Desk";
     desk.inputBuffers = {2};
@@ -24,6 +23,12 @@ inline void OpenVirtualDesk(const std::shared_ptr<orviaudio::VirtualAudioBackend
     backend->setDefaultDevice(orviaudio::Direction::Output, "Desk");
     backend->setInputSignal("Desk", input);
     orviaudio::SetProcessAudioBackend(backend);
+}
+
+// The same, and opens the controller's audio on it.
+inline void OpenVirtualDesk(const std::shared_ptr<orviaudio::VirtualAudioBackend> &backend,
+                            CLiveLib &controller, const orviaudio::SignalSetup &input = {}) {
+    InstallVirtualDesk(backend, input);
     OrviAudioDevice chosen(false);
     chosen.name = "Desk";
     chosen.channels = {AudioChannel{0, "L"}, AudioChannel{1, "R"}};
