@@ -60,15 +60,7 @@ UdpCounter::UdpCounter() {
     // Another program may take the port between the check and the bind.
     for (int attempt = 0; attempt < 5 && fd_ < 0; ++attempt) {
         port_ = testsupport::FreeRtpPortPair();
-        fd_ = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(port_));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (bind(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) {
-            close(fd_);
-            fd_ = -1;
-        }
+        fd_ = testsupport::BoundLoopbackSocket(testsupport::PortKind::Udp, port_);
     }
     thread_ = std::thread(&UdpCounter::Run, this);
 }

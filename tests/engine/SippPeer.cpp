@@ -68,17 +68,12 @@ SippMessage ParseEntry(const std::vector<std::string> &lines) {
 }
 
 bool UdpPortTaken(int port) {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    const int fd = testsupport::BoundLoopbackSocket(testsupport::PortKind::Udp, port);
     if (fd < 0) {
-        return false;
+        return true;
     }
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool taken = bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0;
     close(fd);
-    return taken;
+    return false;
 }
 
 } // namespace
