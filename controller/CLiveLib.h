@@ -362,7 +362,6 @@ class CLiveLib : public QObject, public AudioBlockSink {
     void EndCallOnDeadSocket(const QString &why);
     void SendStopTo(const UdpEndpoint &to);
     void CallForwardHook(const QString &number);
-    void CallStatusHook(int state);
     QByteArray defaultServer_; // what config.server points at before a station is chosen
 
     LiveEngineFactory engineFactory_;

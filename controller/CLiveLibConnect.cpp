@@ -359,12 +359,12 @@ QString CLiveLib::Disconnect() {
             }
         }
         callState = CallIdle;
-        CallStatusHook(0);
+        CallStatus(0, QString(), ProtocolSIP);
         break;
     case ProtocolVemla:
         if (callState >= CallReady) {
             callState = CallIdle;
-            CallStatusHook(0);
+            CallStatus(0, QString(), ProtocolSIP);
             if (engine != nullptr) {
                 engine->ConnectOff();
             }
@@ -498,7 +498,7 @@ void CLiveLib::EndCallOnDeadSocket(const QString &why) {
     clearSockets();
     callState = CallReady;
     emit UpdateCall(QString(), 0);
-    CallStatusHook(0);
+    CallStatus(0, QString(), ProtocolSIP);
 }
 
 QString CLiveLib::GetLibConnectError(int code, const QString &server) {
@@ -566,11 +566,5 @@ QString CLiveLib::ServerNotFoundText(const QString &server) {
 void CLiveLib::CallForwardHook(const QString &number) {
     if (hooks.callForward) {
         hooks.callForward(number);
-    }
-}
-
-void CLiveLib::CallStatusHook(int state) {
-    if (hooks.callStatus) {
-        hooks.callStatus(state, QString(), ProtocolSIP);
     }
 }
