@@ -2,11 +2,11 @@
 // same run: the adapters may cost at most a few per cent more. Every
 // iteration codes one second of audio, so the time per iteration reads as
 // milliseconds per second of audio.
-#include "codecs/AacDecoderAdapter.h"
-#include "codecs/AacEncoderAdapter.h"
-#include "codecs/Mp2DecoderAdapter.h"
-#include "codecs/OpusDecoderAdapter.h"
-#include "codecs/OpusEncoderAdapter.h"
+#include "codecs/adapters/AacDecoderAdapter.h"
+#include "codecs/adapters/AacEncoderAdapter.h"
+#include "codecs/adapters/Mp2DecoderAdapter.h"
+#include "codecs/adapters/OpusDecoderAdapter.h"
+#include "codecs/adapters/OpusEncoderAdapter.h"
 
 #include "tests/codecs/AdapterTestAudio.h"
 

@@ -3,7 +3,7 @@
 // controller itself costs on the audio threads. The block lasts 5.33 ms at
 // 48 kHz; the budget is 1 % of it, 53 us per iteration.
 #include "controller/CLiveLib.h"
-#include "engine/initplay.h"
+#include "engine/base/initplay.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 // The "ratio" counter is SendUDP's time over sendto's; it should stay at
 // most 1.2: the walk of the lists must cost little beside the system call.
 #include "controller/CLiveLib.h"
-#include "engine/EngineTypes.h"
-#include "engine/initlive.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/base/initlive.h"
 
 #include <benchmark/benchmark.h>
 

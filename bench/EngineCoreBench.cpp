@@ -3,12 +3,12 @@
 // receiver got back, on a receive clock that advances one block per block.
 // The target is at most 1 % of the block's duration; the "block_percent"
 // counter shows it directly.
-#include "engine/EngineParts.h"
-#include "engine/EngineTypes.h"
-#include "engine/ReceiverClock.h"
-#include "engine/initlive.h"
-#include "engine/live2lib.h"
-#include "engine/livelib.h"
+#include "engine/base/EngineParts.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/receive/ReceiverClock.h"
+#include "engine/base/initlive.h"
+#include "engine/core/live2lib.h"
+#include "engine/core/livelib.h"
 
 #include <benchmark/benchmark.h>
 

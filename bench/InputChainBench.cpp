@@ -2,8 +2,8 @@
 // channels in, one low-cut band, the limiter engaged, the channel selection
 // and the level meter. Budget: 1 % of the block's 5.33 ms at 48 kHz, that is
 // at most 53 us per block.
-#include "engine/InputChain.h"
-#include "engine/LevelMetering.h"
+#include "engine/dsp/InputChain.h"
+#include "engine/dsp/LevelMetering.h"
 
 #include <benchmark/benchmark.h>
 

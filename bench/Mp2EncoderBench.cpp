@@ -3,7 +3,7 @@
 // music-like signal. Each iteration encodes the whole signal; the
 // "audio_s_per_s" counter is seconds of audio encoded per second of CPU, so
 // ms per second of audio = 1000 / audio_s_per_s.
-#include "codecs/Mp2Encoder.h"
+#include "codecs/mp2/Mp2Encoder.h"
 
 #include <benchmark/benchmark.h>
 #include <twolame.h>

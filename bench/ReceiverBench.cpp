@@ -2,11 +2,11 @@
 // 48 kHz playout blocks, beside the converter alone on the same samples: the
 // receiver may cost at most twice the converter, compare the two lines of one
 // run.
-#include "engine/EngineTypes.h"
-#include "engine/PlayoutBuffers.h"
-#include "engine/SampleRateConverter.h"
-#include "engine/initlive.h"
-#include "engine/liveudp.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/receive/PlayoutBuffers.h"
+#include "engine/dsp/SampleRateConverter.h"
+#include "engine/base/initlive.h"
+#include "engine/receive/liveudp.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The converter per 256-frame two-channel block, beside a plain 17-tap
 // integer FIR over the same block (same tap arithmetic): the converter may
 // cost at most 1.5 times the FIR, compare the two lines of one run.
-#include "engine/SampleRateConverter.h"
+#include "engine/dsp/SampleRateConverter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Reading a far end's offer and choosing the media happens once per call on
 // the GUI thread; it should cost no more than the SIP stack's own SDP parser
 // takes for the same text (the anchor, measured in the same run).
-#include "engine/SdpNegotiation.h"
-#include "engine/SdpReader.h"
-#include "engine/initlive.h"
+#include "engine/sip/SdpNegotiation.h"
+#include "engine/sip/SdpReader.h"
+#include "engine/base/initlive.h"
 
 #include <benchmark/benchmark.h>
 #include <sofia-sip/sdp.h>
@@ -17,7 +17,7 @@ namespace {
 
 const std::string &CapturedOffer() {
     static const std::string text = [] {
-        std::ifstream in(ORVI_SOURCE_DIR "/tests/engine/fixtures/sdp/baresip_all_codecs_auto.sdp",
+        std::ifstream in(ORVI_SOURCE_DIR "/tests/engine/sip/fixtures/sdp/baresip_all_codecs_auto.sdp",
                          std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();

@@ -2,10 +2,10 @@
 // Hz conversion, packing, RTP header, a no-op send) per 512-frame block,
 // beside the converter alone on the same input in the same run. The sender
 // may cost at most 1.3 times the converter: compare the two lines.
-#include "engine/EngineTypes.h"
-#include "engine/SampleRateConverter.h"
-#include "engine/Sender.h"
-#include "engine/initlive.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/dsp/SampleRateConverter.h"
+#include "engine/send/Sender.h"
+#include "engine/base/initlive.h"
 
 #include <benchmark/benchmark.h>
 

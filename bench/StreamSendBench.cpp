@@ -2,7 +2,7 @@
 // scanner and queue must cost little beside the send itself. Anchor: plain
 // send() of the same frames on the same kind of socket, in the same run.
 // Target: shout_send at most 1.5 times the anchor.
-#include "engine/ShoutConnection.h"
+#include "engine/stream/ShoutConnection.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The trace call is made per packet on audio threads; below its level it must
 // cost no more than about twice an empty out-of-line call with the same
 // arguments.
-#include "engine/Trace.h"
+#include "engine/base/Trace.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // stereo at 48 kHz encode 5 ms, decode 2.5 ms; G.722 core at least 0.8 x
 // spandsp's speed, whole encode path (decimator + core) 3 ms; G.711 encode
 // path 2 ms, decode 0.5 ms.
-#include "codecs/G711.h"
-#include "codecs/G722.h"
-#include "codecs/Vada.h"
+#include "codecs/g7xx/G711.h"
+#include "codecs/g7xx/G722.h"
+#include "codecs/vada/Vada.h"
 
 #include <spandsp.h>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "controller/AudioBlockSink.h"
-#include "engine/initlive.h"
+#include "engine/base/initlive.h"
 #include "platform/audio/AudioDevice.h"
 #include "settings/OrviAudioDevice.h"
 

@@ -1,8 +1,8 @@
 #include "controller/CLiveLib.h"
 
 #include "controller/AudioDeviceList.h"
-#include "engine/EngineOptions.h"
-#include "engine/EngineTypes.h"
+#include "engine/base/EngineOptions.h"
+#include "engine/base/EngineTypes.h"
 
 #include <QMutex>
 

@@ -11,9 +11,9 @@
 #include "controller/RecordWriter.h"
 #include "controller/TimerThread.h"
 #include "controller/UdpSocketEntry.h"
-#include "engine/ConnectionQuality.h"
-#include "engine/InputEQ.h"
-#include "engine/initlive.h"
+#include "engine/dsp/ConnectionQuality.h"
+#include "engine/dsp/InputEQ.h"
+#include "engine/base/initlive.h"
 #include "settings/OrviAudioDevice.h"
 #include "stations/StationProfile.h"
 

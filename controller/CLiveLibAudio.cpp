@@ -2,8 +2,8 @@
 // the meter readings (GUI thread).
 #include "controller/CLiveLib.h"
 
-#include "engine/EngineOptions.h"
-#include "engine/EngineTypes.h"
+#include "engine/base/EngineOptions.h"
+#include "engine/base/EngineTypes.h"
 
 #include <algorithm>
 #include <chrono>

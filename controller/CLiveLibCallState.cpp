@@ -5,7 +5,7 @@
 // the SIP call placing and the decline of a ringing call.
 #include "controller/CLiveLib.h"
 
-#include "engine/EngineTypes.h"
+#include "engine/base/EngineTypes.h"
 
 #include <mutex>
 

@@ -8,9 +8,9 @@
 #include "controller/CLiveLibReceiveLock.h"
 #include "controller/ServerText.h"
 
-#include "engine/EngineOptions.h"
-#include "engine/EngineTypes.h"
-#include "engine/Trace.h"
+#include "engine/base/EngineOptions.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/base/Trace.h"
 
 #include <cstring>
 

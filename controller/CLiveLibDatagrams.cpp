@@ -10,8 +10,8 @@
 #include "controller/CLiveLib.h"
 #include "controller/CLiveLibReceiveLock.h"
 
-#include "engine/EngineOptions.h"
-#include "engine/EngineTypes.h"
+#include "engine/base/EngineOptions.h"
+#include "engine/base/EngineTypes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // while connected. GUI thread only.
 #include "controller/CLiveLib.h"
 
-#include "engine/EngineTypes.h"
+#include "engine/base/EngineTypes.h"
 
 #include <QByteArray>
 #include <QList>

@@ -4,7 +4,7 @@
 #include "controller/CLiveLib.h"
 #include "controller/TickRepeat.h"
 
-#include "engine/EngineTypes.h"
+#include "engine/base/EngineTypes.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 // replace what those threads use: the controller keeps them out meanwhile.
 #pragma once
 
-#include "engine/InputEQ.h"
+#include "engine/dsp/InputEQ.h"
 
 #include <cstdint>
 #include <functional>

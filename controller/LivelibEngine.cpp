@@ -1,11 +1,11 @@
 #include "controller/LivelibEngine.h"
 
-#include "codecs/ReceiverCodecBindings.h"
-#include "codecs/SenderCodecBindings.h"
+#include "codecs/bindings/ReceiverCodecBindings.h"
+#include "codecs/bindings/SenderCodecBindings.h"
 
 #include <mutex>
 
-#include "engine/livelib.h"
+#include "engine/core/livelib.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "codecs/AacDecoderAdapter.h"
+#include "codecs/adapters/AacDecoderAdapter.h"
 
 #include <cstring>
 

@@ -8,7 +8,7 @@
 // FdkAACDecLibInit.
 #pragma once
 
-#include "engine/ReceiveDecoderSeams.h"
+#include "engine/receive/ReceiveDecoderSeams.h"
 
 #include <fdk-aac/aacdecoder_lib.h>
 

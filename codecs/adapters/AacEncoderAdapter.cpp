@@ -1,4 +1,4 @@
-#include "codecs/AacEncoderAdapter.h"
+#include "codecs/adapters/AacEncoderAdapter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "codecs/Mp2DecLog.h"
+#include "codecs/adapters/Mp2DecLog.h"
 
 #include <atomic>
 #include <chrono>

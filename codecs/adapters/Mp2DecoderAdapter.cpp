@@ -1,4 +1,4 @@
-#include "codecs/Mp2DecoderAdapter.h"
+#include "codecs/adapters/Mp2DecoderAdapter.h"
 
 #include <cstring>
 

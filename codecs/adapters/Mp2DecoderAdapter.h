@@ -14,7 +14,7 @@
 // the log queue (Mp2DecLog.h), whose writer thread this object keeps running.
 #pragma once
 
-#include "codecs/Mp2DecLog.h"
+#include "codecs/adapters/Mp2DecLog.h"
 
 #include <mad.h>
 

@@ -1,4 +1,4 @@
-#include "codecs/OpusDecoderAdapter.h"
+#include "codecs/adapters/OpusDecoderAdapter.h"
 
 #include <cstdlib>
 

@@ -7,7 +7,7 @@
 // a decoder on the receive thread allocates nothing.
 #pragma once
 
-#include "codecs/OpusEncoderAdapter.h"
+#include "codecs/adapters/OpusEncoderAdapter.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "codecs/OpusEncoderAdapter.h"
+#include "codecs/adapters/OpusEncoderAdapter.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The receiver's AAC seam over the fdk-aac adapter.
-#include "codecs/AacDecoderAdapter.h"
-#include "codecs/ReceiverCodecBindings.h"
+#include "codecs/adapters/AacDecoderAdapter.h"
+#include "codecs/bindings/ReceiverCodecBindings.h"
 
 static_assert(kAacDecodeMaxSamples == kAacDecodeOutputSamples, "one access unit fits the output");
 static_assert(static_cast<int>(AacTransportAdts) == static_cast<int>(AacKindADTS) &&

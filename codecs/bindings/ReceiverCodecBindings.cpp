@@ -1,4 +1,4 @@
-#include "codecs/ReceiverCodecBindings.h"
+#include "codecs/bindings/ReceiverCodecBindings.h"
 
 void RegisterReceiverCodecs() {
     InstallMp2DecoderFactory(&receivercodecs::NewMp2Decoder);

@@ -1,4 +1,4 @@
-// Our codecs behind the receiver's decoder seams (engine/ReceiveDecoderSeams.h):
+// Our codecs behind the receiver's decoder seams (engine/receive/ReceiveDecoderSeams.h):
 // one thin binding per codec family. Each receiver builds one decoder of every
 // family when it is constructed and owns them, so the renderer's private
 // receiver never shares a decoder state with the live one.
@@ -11,7 +11,7 @@
 // decoding never allocates, blocks or traces.
 #pragma once
 
-#include "engine/ReceiveDecoderSeams.h"
+#include "engine/receive/ReceiveDecoderSeams.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 // The receiver's G.711 seam: the expansion keeps no state.
-#include "codecs/G711.h"
-#include "codecs/ReceiverCodecBindings.h"
+#include "codecs/g7xx/G711.h"
+#include "codecs/bindings/ReceiverCodecBindings.h"
 
 #include <type_traits>
 

@@ -1,7 +1,7 @@
 // The receiver's G.722 seam: the object owns the stream's decoder state of
 // G722DecInit, so no other stream (a renderer's) shares its core.
-#include "codecs/G722.h"
-#include "codecs/ReceiverCodecBindings.h"
+#include "codecs/g7xx/G722.h"
+#include "codecs/bindings/ReceiverCodecBindings.h"
 
 #include <type_traits>
 

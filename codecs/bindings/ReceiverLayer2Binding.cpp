@@ -1,7 +1,7 @@
 // The receiver's Layer II seam over the libmad adapter, which decodes from
 // the receiver's buffer `mpdecinbuf`.
-#include "codecs/Mp2DecoderAdapter.h"
-#include "codecs/ReceiverCodecBindings.h"
+#include "codecs/adapters/Mp2DecoderAdapter.h"
+#include "codecs/bindings/ReceiverCodecBindings.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The receiver's Opus seam over the libopus adapter, whose decoder state is
 // allocated with the object so that opening allocates nothing.
-#include "codecs/OpusDecoderAdapter.h"
-#include "codecs/ReceiverCodecBindings.h"
+#include "codecs/adapters/OpusDecoderAdapter.h"
+#include "codecs/bindings/ReceiverCodecBindings.h"
 
 #include <type_traits>
 

@@ -1,8 +1,8 @@
 // The receiver's VADA seam: the object owns the ulccdecoder of VADADecInit or
 // VADASpchDecInit. Without a state, or with one of another variant, the
 // decoders write nothing and return 0.
-#include "codecs/ReceiverCodecBindings.h"
-#include "codecs/Vada.h"
+#include "codecs/bindings/ReceiverCodecBindings.h"
+#include "codecs/vada/Vada.h"
 
 #include <type_traits>
 

@@ -1,6 +1,6 @@
 // The sender's AAC seam over the fdk-aac adapter.
-#include "codecs/AacEncoderAdapter.h"
-#include "codecs/SenderCodecBindings.h"
+#include "codecs/adapters/AacEncoderAdapter.h"
+#include "codecs/bindings/SenderCodecBindings.h"
 
 namespace {
 

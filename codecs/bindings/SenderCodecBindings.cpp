@@ -1,4 +1,4 @@
-#include "codecs/SenderCodecBindings.h"
+#include "codecs/bindings/SenderCodecBindings.h"
 
 void RegisterSenderCodecs() {
     RegisterLayer2Encoder(&sendercodecs::NewLayer2Encoder);

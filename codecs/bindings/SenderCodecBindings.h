@@ -1,4 +1,4 @@
-// Our codecs behind the sender's encoder seams (engine/SenderCodecs.h): one
+// Our codecs behind the sender's encoder seams (engine/send/SenderCodecs.h): one
 // thin binding per codec family, each an object the sender owns from Init to
 // Exit, so the renderer's private sender never shares an encoder with the
 // live one.
@@ -10,7 +10,7 @@
 // call allocates, blocks or traces.
 #pragma once
 
-#include "engine/SenderCodecs.h"
+#include "engine/send/SenderCodecs.h"
 
 #include <memory>
 

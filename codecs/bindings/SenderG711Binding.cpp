@@ -1,6 +1,6 @@
 // The sender's G.711 seam: the object owns the srcG handle of G711Init.
-#include "codecs/G711.h"
-#include "codecs/SenderCodecBindings.h"
+#include "codecs/g7xx/G711.h"
+#include "codecs/bindings/SenderCodecBindings.h"
 
 #include <type_traits>
 

@@ -1,7 +1,7 @@
 // The sender's G.722 seam: the object owns the srcG handle of G722Init, which
 // holds the stream's own encoder core.
-#include "codecs/G722.h"
-#include "codecs/SenderCodecBindings.h"
+#include "codecs/g7xx/G722.h"
+#include "codecs/bindings/SenderCodecBindings.h"
 
 #include <type_traits>
 

@@ -1,6 +1,6 @@
 // The sender's Layer II seam over our fixed-point encoder.
-#include "codecs/Mp2Encoder.h"
-#include "codecs/SenderCodecBindings.h"
+#include "codecs/mp2/Mp2Encoder.h"
+#include "codecs/bindings/SenderCodecBindings.h"
 
 #include <climits>
 

@@ -1,6 +1,6 @@
 // The sender's Opus seam over the libopus adapter.
-#include "codecs/OpusEncoderAdapter.h"
-#include "codecs/SenderCodecBindings.h"
+#include "codecs/adapters/OpusEncoderAdapter.h"
+#include "codecs/bindings/SenderCodecBindings.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The sender's VADA seam: the object owns the ulccencoder of VADAEncInit or
 // VADASpchEncInit. A call for another variant than the state's codes
 // nothing and returns 0.
-#include "codecs/SenderCodecBindings.h"
-#include "codecs/Vada.h"
+#include "codecs/bindings/SenderCodecBindings.h"
+#include "codecs/vada/Vada.h"
 
 #include <type_traits>
 

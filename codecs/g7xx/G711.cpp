@@ -1,4 +1,4 @@
-#include "codecs/G711.h"
+#include "codecs/g7xx/G711.h"
 
 #include <algorithm>
 

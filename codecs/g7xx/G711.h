@@ -10,7 +10,7 @@
 // Threads: see G7xxEncoderHandle.h for the handle; the decoder keeps no state.
 #pragma once
 
-#include "codecs/G7xxEncoderHandle.h"
+#include "codecs/g7xx/G7xxEncoderHandle.h"
 
 // The decimation filter, symmetric around tap 25, in units of 2^-15; sum 31270.
 extern const int G711firtab[kG711FirTaps];

@@ -14,8 +14,8 @@
 // the thread that decodes its stream.
 #pragma once
 
-#include "codecs/G722Core.h"
-#include "codecs/G7xxEncoderHandle.h"
+#include "codecs/g7xx/G722Core.h"
+#include "codecs/g7xx/G7xxEncoderHandle.h"
 
 // The decimation filter, symmetric, in units of 2^-16; sum 31091.
 extern const int G722firtab[kG722FirTaps];

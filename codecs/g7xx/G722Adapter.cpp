@@ -1,4 +1,4 @@
-#include "codecs/G722.h"
+#include "codecs/g7xx/G722.h"
 
 #include <new>
 

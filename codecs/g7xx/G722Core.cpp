@@ -1,7 +1,7 @@
 // G.722 at 64 kbit/s, written from the Recommendation's block descriptions.
 // Where the Recommendation works in saturating 16-bit arithmetic, Sat16
 // stands for it; the values are held in 32-bit ints.
-#include "codecs/G722Core.h"
+#include "codecs/g7xx/G722Core.h"
 
 #include <algorithm>
 #include <cstring>

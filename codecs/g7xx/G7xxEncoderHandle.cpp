@@ -1,4 +1,4 @@
-#include "codecs/G7xxEncoderHandle.h"
+#include "codecs/g7xx/G7xxEncoderHandle.h"
 
 #include <new>
 

@@ -7,7 +7,7 @@
 // run while it does not encode.
 #pragma once
 
-#include "codecs/G722Core.h"
+#include "codecs/g7xx/G722Core.h"
 
 #include <cstdint>
 

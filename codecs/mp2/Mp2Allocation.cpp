@@ -1,4 +1,4 @@
-#include "codecs/Mp2Allocation.h"
+#include "codecs/mp2/Mp2Allocation.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // quantiser of the Layer II encoder, in integer arithmetic. Pure functions
 // over caller-owned arrays; they run on the encoder's thread.
 
-#include "codecs/Mp2EncoderTables.h"
+#include "codecs/mp2/Mp2EncoderTables.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "codecs/Mp2Encoder.h"
+#include "codecs/mp2/Mp2Encoder.h"
 
-#include "codecs/Mp2EncoderParams.h"
+#include "codecs/mp2/Mp2EncoderParams.h"
 
 #include <cstring>
 

@@ -14,10 +14,10 @@
 // call on silence so that every later call yields exactly one frame.
 // MPegExit flushes the last frame through the callback.
 
-#include "codecs/Mp2Allocation.h"
-#include "codecs/Mp2EncoderTables.h"
-#include "codecs/Mp2Filterbank.h"
-#include "codecs/Mp2Psycho.h"
+#include "codecs/mp2/Mp2Allocation.h"
+#include "codecs/mp2/Mp2EncoderTables.h"
+#include "codecs/mp2/Mp2Filterbank.h"
+#include "codecs/mp2/Mp2Psycho.h"
 
 #include <cstdint>
 

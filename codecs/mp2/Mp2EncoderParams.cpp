@@ -1,6 +1,6 @@
-#include "codecs/Mp2EncoderParams.h"
+#include "codecs/mp2/Mp2EncoderParams.h"
 
-#include "engine/SenderFormat.h"
+#include "engine/send/SenderFormat.h"
 
 namespace mp2enc {
 

@@ -1,4 +1,4 @@
-#include "codecs/Mp2EncoderTables.h"
+#include "codecs/mp2/Mp2EncoderTables.h"
 
 #include <cmath>
 

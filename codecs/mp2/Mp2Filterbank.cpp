@@ -1,4 +1,4 @@
-#include "codecs/Mp2Filterbank.h"
+#include "codecs/mp2/Mp2Filterbank.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // samples in, one sample of each of the 32 subbands out (2^23 = 1.0).
 // Runs on the encoder's thread; Clear on the control thread.
 
-#include "codecs/Mp2EncoderTables.h"
+#include "codecs/mp2/Mp2EncoderTables.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "codecs/Mp2Psycho.h"
+#include "codecs/mp2/Mp2Psycho.h"
 
 #include <algorithm>
 #include <cstdio>

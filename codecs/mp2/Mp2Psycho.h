@@ -4,8 +4,8 @@
 // allocation. One object per encoder; every call runs on the encoder's
 // thread, Init on the control thread while the encoder is idle.
 
-#include "codecs/Mp2EncoderTables.h"
-#include "codecs/Mp2PsychoTables.h"
+#include "codecs/mp2/Mp2EncoderTables.h"
+#include "codecs/mp2/Mp2PsychoTables.h"
 
 #include <cstdint>
 

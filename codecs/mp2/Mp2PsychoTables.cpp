@@ -1,6 +1,6 @@
-#include "codecs/Mp2PsychoTables.h"
+#include "codecs/mp2/Mp2PsychoTables.h"
 
-#include "codecs/Mp2EncoderTables.h"
+#include "codecs/mp2/Mp2EncoderTables.h"
 
 #include <cmath>
 

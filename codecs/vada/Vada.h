@@ -16,7 +16,7 @@
 // after Init, integer arithmetic only.
 #pragma once
 
-#include "engine/ReceiveDecoderSeams.h"
+#include "engine/receive/ReceiveDecoderSeams.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // fixed one-pole low-pass. Every byte sequence decodes: the quantiser step and
 // the de-emphasis divisor are at least 1, sums wrap in 32 bits and the
 // low-pass value is limited before it is output.
-#include "codecs/Vada.h"
-#include "codecs/VadaInternal.h"
+#include "codecs/vada/Vada.h"
+#include "codecs/vada/VadaInternal.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // as a step count from the previous reconstructed sample, with one step size
 // per block. The quantisation error is fed back and carried into the next
 // block's first sample.
-#include "codecs/Vada.h"
-#include "codecs/VadaInternal.h"
+#include "codecs/vada/Vada.h"
+#include "codecs/vada/VadaInternal.h"
 
 #include <algorithm>
 #include <cstdint>

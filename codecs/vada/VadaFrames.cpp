@@ -2,7 +2,7 @@
 // y0 and the step counts are two's complement, the step sizes unsigned. In
 // the 4-bit code area each byte holds two codes, the earlier (or the left
 // channel's) in the high nibble.
-#include "codecs/VadaInternal.h"
+#include "codecs/vada/VadaInternal.h"
 
 namespace vada {
 namespace {

@@ -3,7 +3,7 @@
 // arithmetic.
 #pragma once
 
-#include "codecs/Vada.h"
+#include "codecs/vada/Vada.h"
 
 #include <cstdint>
 

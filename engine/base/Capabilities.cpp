@@ -1,6 +1,6 @@
-#include "engine/Capabilities.h"
+#include "engine/base/Capabilities.h"
 
-#include "engine/EngineTypes.h"
+#include "engine/base/EngineTypes.h"
 
 #include <initializer_list>
 

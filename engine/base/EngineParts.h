@@ -8,9 +8,9 @@
 // which run on the sender's encoding thread (see SenderLinks.h).
 #pragma once
 
-#include "engine/ReceiveMediaSource.h"
-#include "engine/SenderLinks.h"
-#include "engine/initplay.h"
+#include "engine/base/ReceiveMediaSource.h"
+#include "engine/base/SenderLinks.h"
+#include "engine/base/initplay.h"
 
 #include <cstdint>
 #include <memory>

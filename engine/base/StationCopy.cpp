@@ -1,4 +1,4 @@
-#include "engine/initlive.h"
+#include "engine/base/initlive.h"
 #include "stations/StationProfile.h"
 
 #include <strings.h>

@@ -1,4 +1,4 @@
-#include "engine/Trace.h"
+#include "engine/base/Trace.h"
 
 #include <cstdarg>
 #include <cstdio>

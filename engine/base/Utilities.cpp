@@ -1,4 +1,4 @@
-#include "engine/Utilities.h"
+#include "engine/base/Utilities.h"
 
 #include <array>
 #include <sys/select.h>

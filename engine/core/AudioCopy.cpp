@@ -1,4 +1,4 @@
-#include "engine/AudioCopy.h"
+#include "engine/core/AudioCopy.h"
 
 #include <cstring>
 

@@ -2,14 +2,14 @@
 // metering, local monitor, transmit delay, frame accumulation, encoding,
 // record mix) and the output entry (local monitor, network audio through the
 // output limiter, cross-talk). Neither allocates, blocks or takes a lock.
-#include "engine/AudioCopy.h"
-#include "engine/EncoderWorker.h"
-#include "engine/PlayoutBuffers.h"
-#include "engine/Sender.h"
-#include "engine/Trace.h"
-#include "engine/initlive.h"
-#include "engine/live2lib.h"
-#include "engine/liveudp.h"
+#include "engine/core/AudioCopy.h"
+#include "engine/send/EncoderWorker.h"
+#include "engine/receive/PlayoutBuffers.h"
+#include "engine/send/Sender.h"
+#include "engine/base/Trace.h"
+#include "engine/base/initlive.h"
+#include "engine/core/live2lib.h"
+#include "engine/receive/liveudp.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,7 @@
 // The product's sub-objects for the engine core.
-#include "engine/EngineParts.h"
-#include "engine/NacipEndpoint.h"
-#include "engine/ShoutLib.h"
+#include "engine/base/EngineParts.h"
+#include "engine/sip/NacipEndpoint.h"
+#include "engine/stream/ShoutLib.h"
 
 namespace {
 

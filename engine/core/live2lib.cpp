@@ -1,15 +1,15 @@
 // The engine core's control side: creation, Init and its relatives, options,
 // connection calls, the status poll, gains and level reads.
-#include "engine/live2lib.h"
+#include "engine/core/live2lib.h"
 
-#include "engine/ConnectionQuality.h"
-#include "engine/EncoderWorker.h"
-#include "engine/PlayoutBuffers.h"
-#include "engine/Sender.h"
-#include "engine/Trace.h"
-#include "engine/VuPixels.h"
-#include "engine/initlive.h"
-#include "engine/liveudp.h"
+#include "engine/dsp/ConnectionQuality.h"
+#include "engine/send/EncoderWorker.h"
+#include "engine/receive/PlayoutBuffers.h"
+#include "engine/send/Sender.h"
+#include "engine/base/Trace.h"
+#include "engine/dsp/VuPixels.h"
+#include "engine/base/initlive.h"
+#include "engine/receive/liveudp.h"
 #include "stations/StationProfile.h"
 
 #include <algorithm>

@@ -21,12 +21,12 @@
 // The object holds about 1 MB of buffers: create it on the heap.
 #pragma once
 
-#include "engine/EngineOptions.h"
-#include "engine/EngineParts.h"
-#include "engine/EngineTypes.h"
-#include "engine/InputEQ.h"
-#include "engine/LevelMetering.h"
-#include "engine/OutputMix.h"
+#include "engine/base/EngineOptions.h"
+#include "engine/base/EngineParts.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/dsp/InputEQ.h"
+#include "engine/dsp/LevelMetering.h"
+#include "engine/dsp/OutputMix.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "engine/livelib.h"
+#include "engine/core/livelib.h"
 
-#include "engine/Trace.h"
-#include "engine/live2lib.h"
+#include "engine/base/Trace.h"
+#include "engine/core/live2lib.h"
 
 livelib::livelib(EngineFactory *factory) {
     TraceL(2, "Start livelib");

@@ -6,9 +6,9 @@
 // thread, ReceiveUDP on the controller's receive thread.
 #pragma once
 
-#include "engine/EngineParts.h"
-#include "engine/InputEQ.h"
-#include "engine/initplay.h"
+#include "engine/base/EngineParts.h"
+#include "engine/dsp/InputEQ.h"
+#include "engine/base/initplay.h"
 
 #include <cstdint>
 

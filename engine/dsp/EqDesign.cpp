@@ -1,6 +1,6 @@
-#include "engine/EqDesign.h"
+#include "engine/dsp/EqDesign.h"
 
-#include "engine/InputEQ.h"
+#include "engine/dsp/InputEQ.h"
 
 #include <cmath>
 #include <limits>

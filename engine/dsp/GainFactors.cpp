@@ -1,4 +1,4 @@
-#include "engine/GainFactors.h"
+#include "engine/dsp/GainFactors.h"
 
 #include <cmath>
 #include <limits>

@@ -1,9 +1,9 @@
-#include "engine/InputChain.h"
+#include "engine/dsp/InputChain.h"
 
-#include "engine/EqDesign.h"
-#include "engine/GainFactors.h"
-#include "engine/Limiter.h"
-#include "engine/Trace.h"
+#include "engine/dsp/EqDesign.h"
+#include "engine/dsp/GainFactors.h"
+#include "engine/dsp/Limiter.h"
+#include "engine/base/Trace.h"
 
 #include <algorithm>
 #include <cstring>

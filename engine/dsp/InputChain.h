@@ -12,7 +12,7 @@
 // threads.
 #pragma once
 
-#include "engine/InputEQ.h"
+#include "engine/dsp/InputEQ.h"
 
 #include <atomic>
 #include <cstdint>

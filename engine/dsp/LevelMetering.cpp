@@ -1,6 +1,6 @@
-#include "engine/LevelMetering.h"
+#include "engine/dsp/LevelMetering.h"
 
-#include "engine/VuPixels.h"
+#include "engine/dsp/VuPixels.h"
 
 #include <algorithm>
 #include <limits>

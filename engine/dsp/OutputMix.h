@@ -9,7 +9,7 @@
 // InitLimiter runs while no audio flows (the core's creation).
 #pragma once
 
-#include "engine/InputEQ.h"
+#include "engine/dsp/InputEQ.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "engine/SampleRateConverter.h"
+#include "engine/dsp/SampleRateConverter.h"
 
-#include "engine/Trace.h"
+#include "engine/base/Trace.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/VuPixels.h"
+#include "engine/dsp/VuPixels.h"
 
 #include <cmath>
 

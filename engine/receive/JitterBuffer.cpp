@@ -1,9 +1,9 @@
 // The jitter buffer: the jitter estimate, the targets that follow it, the
 // start of playout, the output fetch with its drift control, and resync.
-#include "engine/PlayoutBuffers.h"
-#include "engine/ReceiverClock.h"
-#include "engine/Trace.h"
-#include "engine/liveudp.h"
+#include "engine/receive/PlayoutBuffers.h"
+#include "engine/receive/ReceiverClock.h"
+#include "engine/base/Trace.h"
+#include "engine/receive/liveudp.h"
 
 #include <algorithm>
 #include <cstdlib>

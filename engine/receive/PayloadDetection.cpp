@@ -1,9 +1,9 @@
-#include "engine/PayloadDetection.h"
+#include "engine/receive/PayloadDetection.h"
 
-#include "engine/EngineTypes.h"
-#include "engine/ReceiveDecoderSeams.h"
-#include "engine/Trace.h"
-#include "engine/initlive.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/receive/ReceiveDecoderSeams.h"
+#include "engine/base/Trace.h"
+#include "engine/base/initlive.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -5,7 +5,7 @@
 // over their input; they never read past the length they are given.
 #pragma once
 
-#include "engine/ReceiveMediaSource.h"
+#include "engine/base/ReceiveMediaSource.h"
 
 #include <cstdint>
 

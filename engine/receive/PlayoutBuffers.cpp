@@ -1,6 +1,6 @@
-#include "engine/PlayoutBuffers.h"
+#include "engine/receive/PlayoutBuffers.h"
 
-#include "engine/liveudp.h"
+#include "engine/receive/liveudp.h"
 
 #include <cstring>
 

@@ -9,7 +9,7 @@
 // with acquire order.
 #pragma once
 
-#include "engine/EngineTypes.h"
+#include "engine/base/EngineTypes.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "engine/ReceiveDecoderSeams.h"
+#include "engine/receive/ReceiveDecoderSeams.h"
 
 #include <atomic>
 

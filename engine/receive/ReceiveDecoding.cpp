@@ -2,11 +2,11 @@
 // first packet, opening and closing decoders, decoding with loss concealment,
 // rate conversion and channel mapping. Every decode is bounded by the last
 // block (kDecodeBlockSamples), the converter input and the playout block.
-#include "engine/EngineTypes.h"
-#include "engine/ReceiveMediaSource.h"
-#include "engine/Trace.h"
-#include "engine/initlive.h"
-#include "engine/liveudp.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/base/ReceiveMediaSource.h"
+#include "engine/base/Trace.h"
+#include "engine/base/initlive.h"
+#include "engine/receive/liveudp.h"
 
 #include <algorithm>
 #include <cstring>

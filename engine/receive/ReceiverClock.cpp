@@ -1,4 +1,4 @@
-#include "engine/ReceiverClock.h"
+#include "engine/receive/ReceiverClock.h"
 
 #include <chrono>
 

@@ -1,12 +1,12 @@
 // The packet store: intake, header check, slot choice, reading in sequence
 // order, receive state codes and the relay hello.
-#include "engine/liveudp.h"
+#include "engine/receive/liveudp.h"
 
-#include "engine/EngineOptions.h"
-#include "engine/PlayoutBuffers.h"
-#include "engine/ReceiverClock.h"
-#include "engine/Trace.h"
-#include "engine/initlive.h"
+#include "engine/base/EngineOptions.h"
+#include "engine/receive/PlayoutBuffers.h"
+#include "engine/receive/ReceiverClock.h"
+#include "engine/base/Trace.h"
+#include "engine/base/initlive.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -26,11 +26,11 @@
 // tests, from one thread only).
 #pragma once
 
-#include "engine/EngineTypes.h"
-#include "engine/PayloadDetection.h"
-#include "engine/ReceiveDecoderSeams.h"
-#include "engine/RtpHeaderSize.h"
-#include "engine/SampleRateConverter.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/receive/PayloadDetection.h"
+#include "engine/receive/ReceiveDecoderSeams.h"
+#include "engine/base/RtpHeaderSize.h"
+#include "engine/dsp/SampleRateConverter.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "engine/EncoderWorker.h"
+#include "engine/send/EncoderWorker.h"
 
-#include "engine/EngineTypes.h"
-#include "engine/Sender.h"
-#include "engine/Trace.h"
-#include "engine/initlive.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/send/Sender.h"
+#include "engine/base/Trace.h"
+#include "engine/base/initlive.h"
 
 #include <chrono>
 #include <cstring>

@@ -1,12 +1,12 @@
 // Set-up and release of the sender: Init, Exit, options, SSRC, encoders,
 // converter and the input chain.
-#include "engine/Sender.h"
+#include "engine/send/Sender.h"
 
-#include "engine/Capabilities.h"
-#include "engine/EngineOptions.h"
-#include "engine/Trace.h"
-#include "engine/Utilities.h"
-#include "engine/VuPixels.h"
+#include "engine/base/Capabilities.h"
+#include "engine/base/EngineOptions.h"
+#include "engine/base/Trace.h"
+#include "engine/base/Utilities.h"
+#include "engine/dsp/VuPixels.h"
 
 #include <algorithm>
 #include <cstring>

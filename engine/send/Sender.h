@@ -21,14 +21,14 @@
 // The object is large (converter, redundancy ring): create it on the heap.
 #pragma once
 
-#include "engine/EngineTypes.h"
-#include "engine/InputChain.h"
-#include "engine/SampleRateConverter.h"
-#include "engine/SenderCodecs.h"
-#include "engine/SenderFormat.h"
-#include "engine/SenderLinks.h"
-#include "engine/SenderVadaSpeech.h"
-#include "engine/initlive.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/dsp/InputChain.h"
+#include "engine/dsp/SampleRateConverter.h"
+#include "engine/send/SenderCodecs.h"
+#include "engine/send/SenderFormat.h"
+#include "engine/base/SenderLinks.h"
+#include "engine/send/SenderVadaSpeech.h"
+#include "engine/base/initlive.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/SenderCodecs.h"
+#include "engine/send/SenderCodecs.h"
 
 #include <atomic>
 

@@ -1,9 +1,9 @@
 // The sender's encoding thread: rate conversion, encoding by type and the
 // hand-over by protocol. Nothing here allocates, blocks or traces above
 // level 3.
-#include "engine/Sender.h"
+#include "engine/send/Sender.h"
 
-#include "engine/Trace.h"
+#include "engine/base/Trace.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "engine/SenderFormat.h"
+#include "engine/send/SenderFormat.h"
 
-#include "engine/EngineTypes.h"
+#include "engine/base/EngineTypes.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 // Threads: none of their own; callable from any thread, no allocation.
 #pragma once
 
-#include "engine/RtpHeaderSize.h"
+#include "engine/base/RtpHeaderSize.h"
 
 #include <cstddef>
 #include <cstdint>

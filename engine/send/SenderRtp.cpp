@@ -1,9 +1,9 @@
 // RTP packets of the sender: aggregation, header, extensions, payload
 // headers, redundancy, keep-alive and stop packets. Every write into a packet,
 // the aggregation buffer or a redundancy slot is checked against its size.
-#include "engine/Sender.h"
+#include "engine/send/Sender.h"
 
-#include "engine/Trace.h"
+#include "engine/base/Trace.h"
 
 #include <cstring>
 

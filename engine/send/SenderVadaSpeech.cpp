@@ -1,4 +1,4 @@
-#include "engine/SenderVadaSpeech.h"
+#include "engine/send/SenderVadaSpeech.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 // Construction, options, start of the stack, registration and the NAT check.
-#include "engine/NACIP.h"
+#include "engine/sip/NACIP.h"
 
-#include "engine/SipAddressing.h"
-#include "engine/SipLocalAddress.h"
-#include "engine/Trace.h"
-#include "engine/initlive.h"
+#include "engine/sip/SipAddressing.h"
+#include "engine/sip/SipLocalAddress.h"
+#include "engine/base/Trace.h"
+#include "engine/base/initlive.h"
 #include "platform/stun/StunClient.h"
 
 #include <sofia-sip/nua.h>

@@ -12,10 +12,10 @@
 // thread, so no lock is taken here.
 #pragma once
 
-#include "engine/EngineOptions.h"
-#include "engine/Presence.h"
-#include "engine/SdpNegotiation.h"
-#include "engine/SipStack.h"
+#include "engine/base/EngineOptions.h"
+#include "engine/sip/Presence.h"
+#include "engine/sip/SdpNegotiation.h"
+#include "engine/sip/SipStack.h"
 
 #include <functional>
 #include <map>

@@ -1,11 +1,11 @@
 // Calls: our INVITE, answering and declining incoming ones, re-INVITEs,
 // hanging up, and what the call events of the status poll do.
-#include "engine/NACIP.h"
+#include "engine/sip/NACIP.h"
 
-#include "engine/SipAddressing.h"
-#include "engine/SipEventTypes.h"
-#include "engine/Trace.h"
-#include "engine/initlive.h"
+#include "engine/sip/SipAddressing.h"
+#include "engine/sip/SipEventTypes.h"
+#include "engine/base/Trace.h"
+#include "engine/base/initlive.h"
 
 #include <sofia-sip/nua.h>
 #include <sofia-sip/sip_header.h>

@@ -1,9 +1,9 @@
 // The status poll, the registration events and the end of the connection.
-#include "engine/NACIP.h"
+#include "engine/sip/NACIP.h"
 
-#include "engine/SipAddressing.h"
-#include "engine/SipEventTypes.h"
-#include "engine/Trace.h"
+#include "engine/sip/SipAddressing.h"
+#include "engine/sip/SipEventTypes.h"
+#include "engine/base/Trace.h"
 
 #include <sofia-sip/msg_header.h>
 #include <sofia-sip/nua.h>

@@ -1,8 +1,8 @@
 // Presence: the watched addresses, our SUBSCRIBEs after the first
 // registration, our own state and the NOTIFY bodies that carry it.
-#include "engine/NACIP.h"
+#include "engine/sip/NACIP.h"
 
-#include "engine/Trace.h"
+#include "engine/base/Trace.h"
 
 #include <sofia-sip/nua.h>
 #include <sofia-sip/sip_tag.h>

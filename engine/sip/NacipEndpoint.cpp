@@ -1,6 +1,6 @@
-#include "engine/NacipEndpoint.h"
+#include "engine/sip/NacipEndpoint.h"
 
-#include "engine/EngineOptions.h"
+#include "engine/base/EngineOptions.h"
 
 #include <cstdio>
 #include <cstring>

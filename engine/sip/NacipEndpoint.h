@@ -14,10 +14,10 @@
 //   thread waits on it for more than that copy.
 #pragma once
 
-#include "engine/EngineParts.h"
-#include "engine/NACIP.h"
-#include "engine/ReceiveMediaSource.h"
-#include "engine/SenderLinks.h"
+#include "engine/base/EngineParts.h"
+#include "engine/sip/NACIP.h"
+#include "engine/base/ReceiveMediaSource.h"
+#include "engine/base/SenderLinks.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "engine/Presence.h"
+#include "engine/sip/Presence.h"
 
 namespace {
 

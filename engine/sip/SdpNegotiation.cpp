@@ -1,9 +1,9 @@
 // Reading the far end's SDP and choosing the media.
-#include "engine/SdpNegotiation.h"
+#include "engine/sip/SdpNegotiation.h"
 
-#include "engine/EngineTypes.h"
-#include "engine/Trace.h"
-#include "engine/initlive.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/base/Trace.h"
+#include "engine/base/initlive.h"
 
 #include <cctype>
 #include <cstdlib>

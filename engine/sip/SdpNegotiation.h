@@ -8,7 +8,7 @@
 // offer or answer arrives.
 #pragma once
 
-#include "engine/SdpReader.h"
+#include "engine/sip/SdpReader.h"
 
 #include <array>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "engine/SdpReader.h"
+#include "engine/sip/SdpReader.h"
 
 #include <cstdlib>
 

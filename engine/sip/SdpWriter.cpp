@@ -1,11 +1,11 @@
 // Our offer and answer texts. The per-codec lines are what the studio codecs
 // we call expect, spacing included; do not tidy them.
-#include "engine/SdpNegotiation.h"
+#include "engine/sip/SdpNegotiation.h"
 
-#include "engine/Capabilities.h"
-#include "engine/EngineTypes.h"
-#include "engine/Trace.h"
-#include "engine/initlive.h"
+#include "engine/base/Capabilities.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/base/Trace.h"
+#include "engine/base/initlive.h"
 
 #include <cstdarg>
 #include <cstdio>

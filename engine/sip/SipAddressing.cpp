@@ -1,6 +1,6 @@
-#include "engine/SipAddressing.h"
+#include "engine/sip/SipAddressing.h"
 
-#include "engine/Capabilities.h"
+#include "engine/base/Capabilities.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "engine/SipLocalAddress.h"
+#include "engine/sip/SipLocalAddress.h"
 
-#include "engine/SipAddressing.h"
+#include "engine/sip/SipAddressing.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

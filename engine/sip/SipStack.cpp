@@ -1,7 +1,7 @@
-#include "engine/SipStack.h"
+#include "engine/sip/SipStack.h"
 
-#include "engine/SipEventTypes.h"
-#include "engine/Trace.h"
+#include "engine/sip/SipEventTypes.h"
+#include "engine/base/Trace.h"
 
 #include <sofia-sip/msg.h>
 #include <sofia-sip/nta_tag.h>

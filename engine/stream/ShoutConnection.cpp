@@ -1,8 +1,8 @@
-#include "engine/ShoutConnection.h"
+#include "engine/stream/ShoutConnection.h"
 
-#include "engine/ShoutConnectionInternal.h"
-#include "engine/ShoutHttpResponse.h"
-#include "engine/ShoutText.h"
+#include "engine/stream/ShoutConnectionInternal.h"
+#include "engine/stream/ShoutHttpResponse.h"
+#include "engine/stream/ShoutText.h"
 
 #include <atomic>
 #include <cerrno>

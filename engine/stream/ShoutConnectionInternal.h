@@ -2,9 +2,9 @@
 // scanner. Nothing outside the stream client's own files includes it.
 #pragma once
 
-#include "engine/ShoutConnection.h"
-#include "engine/ShoutQueue.h"
-#include "engine/ShoutSocket.h"
+#include "engine/stream/ShoutConnection.h"
+#include "engine/stream/ShoutQueue.h"
+#include "engine/stream/ShoutSocket.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "engine/ShoutFrames.h"
+#include "engine/stream/ShoutFrames.h"
 
-#include "engine/ShoutConnectionInternal.h"
+#include "engine/stream/ShoutConnectionInternal.h"
 
 #include <algorithm>
 #include <cstdlib>

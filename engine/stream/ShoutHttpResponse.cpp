@@ -1,4 +1,4 @@
-#include "engine/ShoutHttpResponse.h"
+#include "engine/stream/ShoutHttpResponse.h"
 
 #include <new>
 #include <string>

@@ -1,8 +1,8 @@
-#include "engine/ShoutLib.h"
+#include "engine/stream/ShoutLib.h"
 
-#include "engine/EngineTypes.h"
-#include "engine/Trace.h"
-#include "engine/Utilities.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/base/Trace.h"
+#include "engine/base/Utilities.h"
 
 #include <chrono>
 #include <csignal>

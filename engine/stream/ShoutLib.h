@@ -10,8 +10,8 @@
 // closed or freed handle.
 #pragma once
 
-#include "engine/ShoutConnection.h"
-#include "engine/initlive.h"
+#include "engine/stream/ShoutConnection.h"
+#include "engine/base/initlive.h"
 
 #include <atomic>
 #include <cstdint>

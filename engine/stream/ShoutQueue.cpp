@@ -1,7 +1,7 @@
-#include "engine/ShoutQueue.h"
+#include "engine/stream/ShoutQueue.h"
 
-#include "engine/ShoutConnection.h"
-#include "engine/Trace.h"
+#include "engine/stream/ShoutConnection.h"
+#include "engine/base/Trace.h"
 
 #include <algorithm>
 #include <cstdlib>

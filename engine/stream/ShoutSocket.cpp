@@ -1,4 +1,4 @@
-#include "engine/ShoutSocket.h"
+#include "engine/stream/ShoutSocket.h"
 
 #include <cerrno>
 #include <chrono>

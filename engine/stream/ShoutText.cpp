@@ -1,6 +1,6 @@
-#include "engine/ShoutText.h"
+#include "engine/stream/ShoutText.h"
 
-#include "engine/ShoutConnection.h"
+#include "engine/stream/ShoutConnection.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -8,9 +8,9 @@
 //
 // codec: pcma, pcmu, g722 (48 kHz mono in), vada, vada24 (1 or 2 channels),
 // vadas (9600 Hz mono in). Decoded WAV files are at the codec's own rate.
-#include "codecs/G711.h"
-#include "codecs/G722.h"
-#include "codecs/Vada.h"
+#include "codecs/g7xx/G711.h"
+#include "codecs/g7xx/G722.h"
+#include "codecs/vada/Vada.h"
 
 #include "tests/codecs/Wav16File.h"
 

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "controller/CLiveLib.h"
-#include "engine/EngineTypes.h"
-#include "engine/initlive.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/base/initlive.h"
 #include "platform/audio/VirtualAudioBackend.h"
 #include "tests/controller/FakeEngine.h"
 

@@ -3,7 +3,7 @@
 // back, recording hand-over, play position, levels and the status text.
 #include "controller/CLiveLib.h"
 
-#include "engine/EngineTypes.h"
+#include "engine/base/EngineTypes.h"
 #include "platform/audio/VirtualAudioBackend.h"
 #include "tests/controller/ControllerSignalLog.h"
 #include "tests/controller/FakeEngine.h"

@@ -6,8 +6,8 @@
 #include "tests/support/FreePort.h"
 #include "tests/support/TempDir.h"
 
-#include "engine/EngineOptions.h"
-#include "engine/Trace.h"
+#include "engine/base/EngineOptions.h"
+#include "engine/base/Trace.h"
 
 #include <gtest/gtest.h>
 

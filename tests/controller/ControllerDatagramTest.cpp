@@ -5,7 +5,7 @@
 #include "tests/controller/UdpTestPeer.h"
 #include "tests/support/FreePort.h"
 
-#include "engine/EngineOptions.h"
+#include "engine/base/EngineOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -16,8 +16,8 @@
 //       press-mic,wait:5000,release-mic,release-connect
 #include "controller/CLiveLib.h"
 #include "controller/LivelibEngine.h"
-#include "engine/EngineTypes.h"
-#include "engine/Trace.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/base/Trace.h"
 #include "platform/audio/VirtualAudioBackend.h"
 #include "tests/controller/ControllerSignalLog.h"
 

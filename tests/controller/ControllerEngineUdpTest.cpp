@@ -4,7 +4,7 @@
 // before the sockets close.
 #include "controller/CLiveLib.h"
 #include "controller/LivelibEngine.h"
-#include "engine/EngineTypes.h"
+#include "engine/base/EngineTypes.h"
 #include "platform/audio/VirtualAudioBackend.h"
 #include "tests/controller/UdpTestPeer.h"
 #include "tests/controller/VirtualDesk.h"

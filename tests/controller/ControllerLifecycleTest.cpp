@@ -2,7 +2,7 @@
 // station hand-over, identities and destruction, against a scripted engine.
 #include "controller/CLiveLib.h"
 
-#include "engine/EngineTypes.h"
+#include "engine/base/EngineTypes.h"
 #include "platform/audio/VirtualAudioBackend.h"
 #include "tests/controller/ControllerSignalLog.h"
 #include "tests/controller/FakeEngine.h"

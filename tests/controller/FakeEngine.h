@@ -8,9 +8,9 @@
 #pragma once
 
 #include "controller/LiveEngine.h"
-#include "engine/ConnectionQuality.h"
-#include "engine/initlive.h"
-#include "engine/initplay.h"
+#include "engine/dsp/ConnectionQuality.h"
+#include "engine/base/initlive.h"
+#include "engine/base/initplay.h"
 
 #include <atomic>
 #include <chrono>

@@ -3,9 +3,9 @@
 // arrives, and sox's figures of a stretch of a recording.
 #pragma once
 
-#include "tests/engine/BaresipPeer.h"
-#include "tests/engine/KamailioRegistrar.h"
-#include "tests/engine/SippPeer.h"
+#include "tests/support/BaresipPeer.h"
+#include "tests/support/KamailioRegistrar.h"
+#include "tests/support/SippPeer.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/support/SoxStat.h"

@@ -247,7 +247,7 @@ std::vector<std::string> DirectCallArgs(const SippPeer &studio, const std::strin
 
 struct RefusalCase {
     const char *name;
-    std::string scenario; // a full path or a file in tests/engine/sipp
+    std::string scenario; // a full path or a file in tests/engine/sip/sipp
     const char *code;     // the code line the refusal gives
     bool stateFiveUntilMicOff;
 };

@@ -1,7 +1,7 @@
 // The shipped engine factory puts our codecs behind the engine's seams, so a
 // real engine can send every codec, not only linear PCM.
 #include "controller/LivelibEngine.h"
-#include "engine/SenderCodecs.h"
+#include "engine/send/SenderCodecs.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // (ADTS, LOAS, or raw with the "config=" text that follows up to a zero
 // byte), the rest are access units, each behind a 2-byte length. Nothing may
 // be read or written outside the input and the output buffer.
-#include "codecs/AacDecoderAdapter.h"
+#include "codecs/adapters/AacDecoderAdapter.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 // Splits a downloaded phone-book line into fields with small and large field
 // buffers; nothing may be read or written outside the line and the field.
-#include "engine/Utilities.h"
+#include "engine/base/Utilities.h"
 
 #include <cstdint>
 #include <vector>

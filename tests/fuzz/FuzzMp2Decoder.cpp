@@ -3,8 +3,8 @@
 // decoder's own lengths, one frame per call, the packet's valid bytes
 // passed along. Nothing may be read or written outside the packet, the
 // output buffer or the decoder, and every walk must end.
-#include "codecs/Mp2DecLog.h"
-#include "codecs/Mp2DecoderAdapter.h"
+#include "codecs/adapters/Mp2DecLog.h"
+#include "codecs/adapters/Mp2DecoderAdapter.h"
 
 #include <cstdint>
 #include <memory>

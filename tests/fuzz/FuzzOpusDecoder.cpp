@@ -2,7 +2,7 @@
 // channel count, the rest are packets, each behind a 2-byte length; the first
 // opens the decoder. Nothing may be read or written outside the packet and
 // the output buffer.
-#include "codecs/OpusDecoderAdapter.h"
+#include "codecs/adapters/OpusDecoderAdapter.h"
 
 #include <cstdint>
 #include <memory>

@@ -10,12 +10,12 @@
 //   5   clock: 1 byte x 4 ms
 //   6   option 16: 4 bytes
 //   7   1 byte: odd takes the hello record, even re-initialises the payload
-#include "engine/PlayoutBuffers.h"
-#include "engine/ReceiveDecoderSeams.h"
-#include "engine/ReceiveMediaSource.h"
-#include "engine/ReceiverClock.h"
-#include "engine/initlive.h"
-#include "engine/liveudp.h"
+#include "engine/receive/PlayoutBuffers.h"
+#include "engine/receive/ReceiveDecoderSeams.h"
+#include "engine/base/ReceiveMediaSource.h"
+#include "engine/receive/ReceiverClock.h"
+#include "engine/base/initlive.h"
+#include "engine/receive/liveudp.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,10 +2,10 @@
 // become the relay number of the sender's extension and keep-alive. The
 // input fills the hello record (its number text need not end in a zero) and,
 // as a zero-ended text, the server and the display name.
-#include "engine/EngineTypes.h"
-#include "engine/Sender.h"
-#include "engine/SenderFormat.h"
-#include "engine/initlive.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/send/Sender.h"
+#include "engine/send/SenderFormat.h"
+#include "engine/base/initlive.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // A far end's SDP body, read as an INVITE's offer in every direction mode
 // and as an answer, then our own SDP written from what it set: nothing may be
 // read or written outside the body, and whatever is accepted must be usable.
-#include "engine/SdpNegotiation.h"
-#include "engine/SdpReader.h"
-#include "engine/initlive.h"
+#include "engine/sip/SdpNegotiation.h"
+#include "engine/sip/SdpReader.h"
+#include "engine/base/initlive.h"
 
 #include <cstdint>
 #include <string>

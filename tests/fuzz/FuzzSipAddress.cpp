@@ -1,7 +1,7 @@
 // Station addresses and extra identities come from phone books and remote
 // configuration: the split into user, host, port and credentials must hold
 // for any text.
-#include "engine/SipAddressing.h"
+#include "engine/sip/SipAddressing.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // Parses a streaming server's answer to a source login. Nothing may be read
 // outside the input; an accepted answer has a three-digit code and every
 // header it reports can be read back.
-#include "engine/ShoutHttpResponse.h"
+#include "engine/stream/ShoutHttpResponse.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,9 +1,9 @@
 // The VADA, G.722 and G.711 decoders take received payloads as they come:
 // any bytes must decode without faults and within the output range. The
 // first byte picks the decoder, the rest is the payload.
-#include "codecs/G711.h"
-#include "codecs/G722.h"
-#include "codecs/Vada.h"
+#include "codecs/g7xx/G711.h"
+#include "codecs/g7xx/G722.h"
+#include "codecs/vada/Vada.h"
 
 #include <cstddef>
 #include <cstdint>

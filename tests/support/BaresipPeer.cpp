@@ -1,4 +1,4 @@
-#include "tests/engine/BaresipPeer.h"
+#include "tests/support/BaresipPeer.h"
 
 #include "tests/support/FreePort.h"
 

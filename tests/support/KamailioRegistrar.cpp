@@ -1,4 +1,4 @@
-#include "tests/engine/KamailioRegistrar.h"
+#include "tests/support/KamailioRegistrar.h"
 
 #include "tests/support/FreePort.h"
 

@@ -1,4 +1,4 @@
-#include "tests/engine/SippPeer.h"
+#include "tests/support/SippPeer.h"
 
 #include "tests/support/FreePort.h"
 
@@ -19,7 +19,7 @@ std::string ScenarioPath(const std::string &name) {
         return name;
     }
     const char *root = std::getenv("ORVI_SOURCE_DIR");
-    return std::string(root != nullptr ? root : ".") + "/tests/engine/sipp/" + name;
+    return std::string(root != nullptr ? root : ".") + "/tests/engine/sip/sipp/" + name;
 }
 
 std::string Trimmed(const std::string &s) {

@@ -1,4 +1,4 @@
-// SIPp running one of the scenarios in tests/engine/sipp on a free loopback
+// SIPp running one of the scenarios in tests/engine/sip/sipp on a free loopback
 // port, with its message trace read back as parsed SIP messages.
 #pragma once
 
@@ -28,7 +28,7 @@ struct SippMessage {
 
 class SippPeer {
   public:
-    // scenario: the file name in tests/engine/sipp, or a full path. target: "host:port" for
+    // scenario: the file name in tests/engine/sip/sipp, or a full path. target: "host:port" for
     // a scenario that sends first (SIPp as client), empty for one that waits.
     // keys: values for the scenario's [key] fields; "service" sets [service]
     // ("orvi" by default).

@@ -1,8 +1,8 @@
 // The AAC adapter on its own: initialisation rules, framing, the AudioSpecific
 // Config, the decoder's result codes and the "config=" hex rule, and round
 // trips of every form and transport through our encoder and decoder.
-#include "codecs/AacDecoderAdapter.h"
-#include "codecs/AacEncoderAdapter.h"
+#include "codecs/adapters/AacDecoderAdapter.h"
+#include "codecs/adapters/AacEncoderAdapter.h"
 
 #include "tests/codecs/AdapterTestAudio.h"
 

@@ -2,8 +2,8 @@
 // HE v2) silently and to the tone we coded, and our decoder takes ffmpeg's
 // own AAC in ADTS and in LOAS. (ffmpeg 5.1 cannot decode LD and ELD, whose
 // round trips run through our decoder in the adapter test.)
-#include "codecs/AacDecoderAdapter.h"
-#include "codecs/AacEncoderAdapter.h"
+#include "codecs/adapters/AacDecoderAdapter.h"
+#include "codecs/adapters/AacEncoderAdapter.h"
 
 #include "tests/codecs/AdapterTestAudio.h"
 #include "tests/support/PeerProcess.h"

@@ -3,8 +3,8 @@
 // next header moved to the front, and hostile lengths and contents that must
 // not make it read outside the valid bytes (the buffers here are exactly as
 // long as the valid bytes, so the address sanitizer sees any overrun).
-#include "codecs/Mp2DecoderAdapter.h"
-#include "codecs/Mp2DecLog.h"
+#include "codecs/adapters/Mp2DecoderAdapter.h"
+#include "codecs/adapters/Mp2DecLog.h"
 
 #include "tests/support/TempDir.h"
 

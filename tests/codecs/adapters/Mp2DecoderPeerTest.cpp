@@ -2,7 +2,7 @@
 // (and by ffmpeg's own encoder) in every mode, rate and framing the receiver
 // meets, decoded one frame per call as the receiver hands them over, match
 // ffmpeg's decoding of the same file within one step in every sample.
-#include "codecs/Mp2DecoderAdapter.h"
+#include "codecs/adapters/Mp2DecoderAdapter.h"
 
 #include "tests/codecs/AdapterTestAudio.h"
 #include "tests/support/PeerProcess.h"

@@ -1,4 +1,4 @@
-#include "tests/codecs/OggOpusWriter.h"
+#include "tests/codecs/adapters/OggOpusWriter.h"
 
 #include <cstdint>
 #include <fstream>

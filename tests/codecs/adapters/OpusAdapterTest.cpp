@@ -1,8 +1,8 @@
 // The Opus adapter on its own: the flag word's settings, packets and samples
 // against the bare library, the music round trip, channel mapping, damaged
 // and empty packets, and the packet never written past the caller's buffer.
-#include "codecs/OpusDecoderAdapter.h"
-#include "codecs/OpusEncoderAdapter.h"
+#include "codecs/adapters/OpusDecoderAdapter.h"
+#include "codecs/adapters/OpusEncoderAdapter.h"
 
 #include "tests/codecs/AdapterTestAudio.h"
 

@@ -1,9 +1,9 @@
 // The Opus adapter against ffmpeg: what our encoder makes for each Opus type,
 // put in an Ogg file, ffmpeg decodes silently to the tone we coded.
-#include "codecs/OpusEncoderAdapter.h"
+#include "codecs/adapters/OpusEncoderAdapter.h"
 
 #include "tests/codecs/AdapterTestAudio.h"
-#include "tests/codecs/OggOpusWriter.h"
+#include "tests/codecs/adapters/OggOpusWriter.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/support/TempDir.h"
 

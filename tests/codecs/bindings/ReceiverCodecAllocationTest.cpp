@@ -3,9 +3,9 @@
 // decoder on the first ones, and a counting operator new watches the rest
 // go through ReceiveUDP and SendAudio. Its own binary, since it replaces the
 // global allocation functions (CountingNew.cpp).
-#include "engine/EngineTypes.h"
-#include "engine/PlayoutBuffers.h"
-#include "tests/codecs/SenderWithOurCodecs.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/receive/PlayoutBuffers.h"
+#include "tests/codecs/bindings/SenderWithOurCodecs.h"
 #include "tests/support/CountingNew.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 // receiver's detection names. The sender is fed and the receiver's clock and
 // output are driven in simulated time, so each case takes far less than the
 // audio it carries.
-#include "engine/EngineTypes.h"
-#include "tests/codecs/ReceiverLoopbackKit.h"
-#include "tests/codecs/SenderWithOurCodecs.h"
+#include "engine/base/EngineTypes.h"
+#include "tests/codecs/bindings/ReceiverLoopbackKit.h"
+#include "tests/codecs/bindings/SenderWithOurCodecs.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/LoopbackUdpSender.h"
 

@@ -3,9 +3,9 @@
 // takes the datagrams as they arrive and then plays them through the
 // receiver at their arrival times on its injected clock; sox measures what
 // the receiver's output played.
-#include "codecs/ReceiverCodecBindings.h"
-#include "engine/EngineTypes.h"
-#include "tests/codecs/ReceiverLoopbackKit.h"
+#include "codecs/bindings/ReceiverCodecBindings.h"
+#include "engine/base/EngineTypes.h"
+#include "tests/codecs/bindings/ReceiverLoopbackKit.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/PeerProcess.h"
 

@@ -1,6 +1,6 @@
-#include "tests/codecs/ReceiverLoopbackKit.h"
+#include "tests/codecs/bindings/ReceiverLoopbackKit.h"
 
-#include "engine/PlayoutBuffers.h"
+#include "engine/receive/PlayoutBuffers.h"
 #include "tests/codecs/Wav16File.h"
 #include "tests/support/SoxStat.h"
 #include "tests/support/TempDir.h"

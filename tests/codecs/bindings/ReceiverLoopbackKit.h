@@ -5,7 +5,7 @@
 // played is measured by sox.
 #pragma once
 
-#include "tests/engine/ReceiverTestSupport.h"
+#include "tests/engine/receive/ReceiverTestSupport.h"
 
 #include <chrono>
 #include <cstdint>

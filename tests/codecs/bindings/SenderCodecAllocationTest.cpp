@@ -1,9 +1,9 @@
 // Encoding through our codecs allocates nothing: a counting operator new
 // watches 2 s of audio through the sender for each codec family. Its own
 // binary, since it replaces the global allocation functions (CountingNew.cpp).
-#include "codecs/SenderCodecBindings.h"
-#include "engine/EngineTypes.h"
-#include "tests/engine/SenderTestKit.h"
+#include "codecs/bindings/SenderCodecBindings.h"
+#include "engine/base/EngineTypes.h"
+#include "tests/engine/send/SenderTestKit.h"
 #include "tests/support/CountingNew.h"
 
 #include <gtest/gtest.h>

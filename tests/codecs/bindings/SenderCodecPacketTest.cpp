@@ -2,15 +2,15 @@
 // family makes, checked against the codec called directly on the same input
 // (G.711, G.722, VADA), against its own decoder (Opus, AAC) or against the
 // frame layout (Layer II, ADTS).
-#include "codecs/AacDecoderAdapter.h"
-#include "codecs/G711.h"
-#include "codecs/G722.h"
-#include "codecs/SenderCodecBindings.h"
-#include "codecs/Vada.h"
-#include "engine/EngineTypes.h"
-#include "engine/SenderVadaSpeech.h"
+#include "codecs/adapters/AacDecoderAdapter.h"
+#include "codecs/g7xx/G711.h"
+#include "codecs/g7xx/G722.h"
+#include "codecs/bindings/SenderCodecBindings.h"
+#include "codecs/vada/Vada.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/send/SenderVadaSpeech.h"
 #include "tests/codecs/AdapterTestAudio.h"
-#include "tests/engine/SenderTestKit.h"
+#include "tests/engine/send/SenderTestKit.h"
 
 #include <gtest/gtest.h>
 #include <opus.h>

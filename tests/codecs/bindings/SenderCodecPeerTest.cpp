@@ -1,9 +1,9 @@
 // The sender with our codecs, heard by an outside program: ffmpeg receives
 // a 1 kHz tone over RTP on 127.0.0.1 through an SDP file, writes it to WAV,
 // and sox measures what came out.
-#include "codecs/SenderCodecBindings.h"
-#include "engine/EngineTypes.h"
-#include "tests/engine/SenderTestKit.h"
+#include "codecs/bindings/SenderCodecBindings.h"
+#include "engine/base/EngineTypes.h"
+#include "tests/engine/send/SenderTestKit.h"
 #include "tests/support/FfmpegRtpReceiver.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/LoopbackUdpSender.h"

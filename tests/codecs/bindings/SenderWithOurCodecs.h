@@ -2,10 +2,10 @@
 // receiver's seams, for tests that run our packets through our receiver.
 #pragma once
 
-#include "codecs/ReceiverCodecBindings.h"
-#include "codecs/SenderCodecBindings.h"
-#include "tests/engine/ReceiverTestSupport.h"
-#include "tests/engine/SenderTestKit.h"
+#include "codecs/bindings/ReceiverCodecBindings.h"
+#include "codecs/bindings/SenderCodecBindings.h"
+#include "tests/engine/receive/ReceiverTestSupport.h"
+#include "tests/engine/send/SenderTestKit.h"
 
 namespace codectest {
 

@@ -1,6 +1,6 @@
 // G.711: companding of every 16-bit value and expansion of every code
 // against spandsp, the 48 -> 8 kHz decimator and the encoder's interface.
-#include "codecs/G711.h"
+#include "codecs/g7xx/G711.h"
 
 #include <spandsp.h>
 

@@ -1,7 +1,7 @@
 // G.722: our core against spandsp's, the 48 -> 16 kHz decimator, the
 // adapter's interface, and the independence of streams.
-#include "codecs/G722.h"
-#include "codecs/G711.h"
+#include "codecs/g7xx/G722.h"
+#include "codecs/g7xx/G711.h"
 
 #include "tests/codecs/ToneSignals.h"
 

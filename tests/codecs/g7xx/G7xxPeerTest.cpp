@@ -1,7 +1,7 @@
 // G.711 and G.722 against ffmpeg in both directions, through codec_tool:
 // ffmpeg decodes what we encode to the tone at its level, and we decode
 // what ffmpeg encodes.
-#include "codecs/G711.h"
+#include "codecs/g7xx/G711.h"
 
 #include "tests/codecs/ToneSignals.h"
 #include "tests/codecs/Wav16File.h"

@@ -2,7 +2,7 @@
 // Layer II sampling rates) into a Layer II stream with our encoder.
 //
 //   mp2enc_tool <in.wav> <out.mp2> <bit rate in bit/s>
-#include "tests/codecs/Mp2WavEncode.h"
+#include "tests/codecs/mp2/Mp2WavEncode.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 // cleanly at every rate, mode and bit rate that matters, and our quality
 // stays within 3 dB of twolame's (psychoacoustic model 1) on the same
 // signals, measured the same way.
-#include "codecs/Mp2EncoderTables.h"
-#include "engine/Capabilities.h"
-#include "tests/codecs/Mp2WavEncode.h"
+#include "codecs/mp2/Mp2EncoderTables.h"
+#include "engine/base/Capabilities.h"
+#include "tests/codecs/mp2/Mp2WavEncode.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/support/TempDir.h"
 

@@ -1,9 +1,9 @@
 // Layer II encoder: frame layout, hand-over, table choice, scale factors,
 // select information, bit allocation and the quantiser.
-#include "codecs/Mp2Encoder.h"
-#include "codecs/Mp2Allocation.h"
-#include "codecs/Mp2EncoderParams.h"
-#include "codecs/Mp2EncoderTables.h"
+#include "codecs/mp2/Mp2Encoder.h"
+#include "codecs/mp2/Mp2Allocation.h"
+#include "codecs/mp2/Mp2EncoderParams.h"
+#include "codecs/mp2/Mp2EncoderTables.h"
 
 #include <gtest/gtest.h>
 

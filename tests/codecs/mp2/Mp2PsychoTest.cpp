@@ -1,7 +1,7 @@
 // Layer II encoder's psychoacoustic model: integer levels, level addition,
 // the transform, the tables and the silence case.
-#include "codecs/Mp2Psycho.h"
-#include "codecs/Mp2PsychoTables.h"
+#include "codecs/mp2/Mp2Psycho.h"
+#include "codecs/mp2/Mp2PsychoTables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "tests/codecs/Mp2WavEncode.h"
+#include "tests/codecs/mp2/Mp2WavEncode.h"
 
-#include "codecs/Mp2Encoder.h"
-#include "codecs/Mp2EncoderParams.h"
+#include "codecs/mp2/Mp2Encoder.h"
+#include "codecs/mp2/Mp2EncoderParams.h"
 
 #include <cstdint>
 #include <cstdio>

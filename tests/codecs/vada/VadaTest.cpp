@@ -1,6 +1,6 @@
 // VADA, VADA-24 and VADA-s: frame layouts byte for byte, round trips, the
 // independence of stereo channels, and decoding of arbitrary bytes.
-#include "codecs/Vada.h"
+#include "codecs/vada/Vada.h"
 
 #include "tests/codecs/ToneSignals.h"
 

@@ -1,5 +1,5 @@
-#include "engine/Capabilities.h"
-#include "engine/EngineTypes.h"
+#include "engine/base/Capabilities.h"
+#include "engine/base/EngineTypes.h"
 
 #include <gtest/gtest.h>
 

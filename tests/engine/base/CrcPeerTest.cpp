@@ -1,5 +1,5 @@
 // Our CRC-32 against python3's zlib.crc32 on random inputs.
-#include "engine/Utilities.h"
+#include "engine/base/Utilities.h"
 
 #include "tests/support/PeerProcess.h"
 #include "tests/support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "engine/EngineOptions.h"
+#include "engine/base/EngineOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The engine's two real-time entries: local monitor start and corrections,
 // network audio with underrun, cross-talk, record mix, transmit delay,
 // receive time-out and the block size limit.
-#include "tests/engine/EngineCoreTestKit.h"
+#include "tests/engine/core/EngineCoreTestKit.h"
 
-#include "engine/EngineOptions.h"
-#include "engine/PlayoutBuffers.h"
-#include "engine/live2lib.h"
-#include "engine/livelib.h"
-#include "engine/liveudp.h"
+#include "engine/base/EngineOptions.h"
+#include "engine/receive/PlayoutBuffers.h"
+#include "engine/core/live2lib.h"
+#include "engine/core/livelib.h"
+#include "engine/receive/liveudp.h"
 
 #include <gtest/gtest.h>
 

@@ -2,17 +2,17 @@
 // connection calls, the status poll per protocol, results for missing
 // sub-objects, the file player's hook and the facade's level and quality
 // reads.
-#include "tests/engine/EngineCoreTestKit.h"
+#include "tests/engine/core/EngineCoreTestKit.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/TempDir.h"
 
-#include "engine/ConnectionQuality.h"
-#include "engine/EngineOptions.h"
-#include "engine/Sender.h"
-#include "engine/Trace.h"
-#include "engine/live2lib.h"
-#include "engine/livelib.h"
-#include "engine/liveudp.h"
+#include "engine/dsp/ConnectionQuality.h"
+#include "engine/base/EngineOptions.h"
+#include "engine/send/Sender.h"
+#include "engine/base/Trace.h"
+#include "engine/core/live2lib.h"
+#include "engine/core/livelib.h"
+#include "engine/receive/liveudp.h"
 #include "stations/StationProfile.h"
 
 #include <gtest/gtest.h>

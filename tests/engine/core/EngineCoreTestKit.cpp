@@ -1,6 +1,6 @@
-#include "tests/engine/EngineCoreTestKit.h"
+#include "tests/engine/core/EngineCoreTestKit.h"
 
-#include "engine/EngineTypes.h"
+#include "engine/base/EngineTypes.h"
 
 #include <cmath>
 

@@ -3,9 +3,9 @@
 // configuration of a headless engine and an RTP payload reader.
 #pragma once
 
-#include "engine/EngineParts.h"
-#include "engine/SenderLinks.h"
-#include "engine/initlive.h"
+#include "engine/base/EngineParts.h"
+#include "engine/base/SenderLinks.h"
+#include "engine/base/initlive.h"
 
 #include <cstdint>
 #include <memory>
@@ -137,7 +137,7 @@ int32_t Sine(double amplitude, double frequencyHz, int rateHz, long index);
 
 } // namespace coretest
 
-#include "engine/InputEQ.h"
+#include "engine/dsp/InputEQ.h"
 namespace coretest {
 // The processing chain on with no filters and no offset.
 inline InputEQ ChainOnly() {

@@ -7,16 +7,16 @@
 //
 // The playout pool and the encoder worker are process-wide, so only one
 // direction runs: A's output entry is not driven.
-#include "tests/engine/EngineCoreTestKit.h"
+#include "tests/engine/core/EngineCoreTestKit.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/support/SoxStat.h"
 #include "tests/support/TempDir.h"
 
-#include "engine/ConnectionQuality.h"
-#include "engine/EngineOptions.h"
-#include "engine/live2lib.h"
-#include "engine/livelib.h"
+#include "engine/dsp/ConnectionQuality.h"
+#include "engine/base/EngineOptions.h"
+#include "engine/core/live2lib.h"
+#include "engine/core/livelib.h"
 
 #include <gtest/gtest.h>
 

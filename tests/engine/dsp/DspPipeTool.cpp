@@ -8,8 +8,8 @@
 // fixed blocks of input plus the unconsumed rest as the receiver does.
 // "chain" runs the input chain (processing flag on; with a low-cut frequency
 // also the EQ flag and one low-cut band) block by block.
-#include "engine/InputChain.h"
-#include "engine/SampleRateConverter.h"
+#include "engine/dsp/InputChain.h"
+#include "engine/dsp/SampleRateConverter.h"
 
 #include <algorithm>
 #include <cstdio>

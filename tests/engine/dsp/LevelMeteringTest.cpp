@@ -1,8 +1,8 @@
-#include "engine/LevelMetering.h"
+#include "engine/dsp/LevelMetering.h"
 
-#include "engine/ConnectionQuality.h"
-#include "engine/InputChain.h"
-#include "engine/VuPixels.h"
+#include "engine/dsp/ConnectionQuality.h"
+#include "engine/dsp/InputChain.h"
+#include "engine/dsp/VuPixels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/OutputMix.h"
+#include "engine/dsp/OutputMix.h"
 
-#include "engine/GainFactors.h"
-#include "engine/Limiter.h"
+#include "engine/dsp/GainFactors.h"
+#include "engine/dsp/Limiter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The jitter buffer on an injected clock: the jitter estimate, the targets,
 // the start of playout, the fetch with its drift control, resync and the
 // jitter limits.
-#include "tests/engine/ReceiverTestSupport.h"
+#include "tests/engine/receive/ReceiverTestSupport.h"
 
-#include "engine/EngineOptions.h"
+#include "engine/base/EngineOptions.h"
 
 #include <gtest/gtest.h>
 

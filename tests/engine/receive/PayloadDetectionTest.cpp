@@ -1,9 +1,9 @@
 // Recognising the stream from its first packet: payload types, header bytes,
 // the SDP's receive media, the station's own settings; and the ranges a
 // stream must keep to be played.
-#include "tests/engine/ReceiverTestSupport.h"
+#include "tests/engine/receive/ReceiverTestSupport.h"
 
-#include "engine/PayloadDetection.h"
+#include "engine/receive/PayloadDetection.h"
 
 #include <gtest/gtest.h>
 

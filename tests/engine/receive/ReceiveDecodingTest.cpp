@@ -2,7 +2,7 @@
 // loop and the RFC 3640 access-unit loop through fake decoders, concealment,
 // loss runs, rate conversion, channel mapping, and the bounds of the last
 // block, the converter input and the playout block.
-#include "tests/engine/ReceiverTestSupport.h"
+#include "tests/engine/receive/ReceiverTestSupport.h"
 
 #include <gtest/gtest.h>
 

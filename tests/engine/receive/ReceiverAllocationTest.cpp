@@ -1,7 +1,7 @@
 // The receive and output paths allocate nothing: every operator new while
 // ReceiveUDP or SendAudio runs is counted, over 10,000 packets with reports,
 // losses, concealment, conversion and playout.
-#include "tests/engine/ReceiverTestSupport.h"
+#include "tests/engine/receive/ReceiverTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // hands the datagrams in, and a pump
 // plays 256-frame blocks at the real-time pace of 48 kHz, as the output
 // device would. sox measures what was played.
-#include "engine/EngineTypes.h"
-#include "engine/PlayoutBuffers.h"
-#include "engine/initlive.h"
-#include "engine/liveudp.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/receive/PlayoutBuffers.h"
+#include "engine/base/initlive.h"
+#include "engine/receive/liveudp.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/support/SoxStat.h"

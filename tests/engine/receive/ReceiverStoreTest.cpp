@@ -1,9 +1,9 @@
 // The packet store: intake results, the header check, slot choice, reading in
 // sequence order, duplicates, the SSRC filter, the relay hello and the
 // receive state codes.
-#include "tests/engine/ReceiverTestSupport.h"
+#include "tests/engine/receive/ReceiverTestSupport.h"
 
-#include "engine/EngineOptions.h"
+#include "engine/base/EngineOptions.h"
 
 #include <gtest/gtest.h>
 

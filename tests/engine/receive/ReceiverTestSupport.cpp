@@ -1,4 +1,4 @@
-#include "tests/engine/ReceiverTestSupport.h"
+#include "tests/engine/receive/ReceiverTestSupport.h"
 
 #include <algorithm>
 

@@ -3,13 +3,13 @@
 // record what the receiver hands them, and a harness around one receiver.
 #pragma once
 
-#include "engine/EngineTypes.h"
-#include "engine/PlayoutBuffers.h"
-#include "engine/ReceiveDecoderSeams.h"
-#include "engine/ReceiveMediaSource.h"
-#include "engine/ReceiverClock.h"
-#include "engine/initlive.h"
-#include "engine/liveudp.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/receive/PlayoutBuffers.h"
+#include "engine/receive/ReceiveDecoderSeams.h"
+#include "engine/base/ReceiveMediaSource.h"
+#include "engine/receive/ReceiverClock.h"
+#include "engine/base/initlive.h"
+#include "engine/receive/liveudp.h"
 
 #include <atomic>
 #include <cstdint>

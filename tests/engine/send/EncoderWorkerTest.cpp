@@ -1,10 +1,10 @@
 // The encoder worker over the sender with fake encoders: which types it
 // takes, starting and stopping its thread, the full ring, order and
 // wholeness of frames, and a stop that must wait for a busy worker.
-#include "tests/engine/SenderTestKit.h"
+#include "tests/engine/send/SenderTestKit.h"
 
-#include "engine/EncoderWorker.h"
-#include "engine/EngineTypes.h"
+#include "engine/send/EncoderWorker.h"
+#include "engine/base/EngineTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The encoding path and the worker's producer side allocate nothing: a
 // counting operator new watches 10 s of audio through each. Its own binary,
 // since it replaces the global allocation functions (CountingNew.cpp).
-#include "tests/engine/SenderTestKit.h"
+#include "tests/engine/send/SenderTestKit.h"
 
-#include "engine/EncoderWorker.h"
-#include "engine/EngineOptions.h"
-#include "engine/EngineTypes.h"
+#include "engine/send/EncoderWorker.h"
+#include "engine/base/EngineOptions.h"
+#include "engine/base/EngineTypes.h"
 #include "tests/support/CountingNew.h"
 
 #include <gtest/gtest.h>

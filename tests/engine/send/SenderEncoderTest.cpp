@@ -1,10 +1,10 @@
 // The sender's encoders through their seams (fakes), and the settings whose
 // packets would not fit: split, dropped and counted, clamped.
-#include "tests/engine/SenderTestKit.h"
+#include "tests/engine/send/SenderTestKit.h"
 
-#include "engine/EngineOptions.h"
-#include "engine/EngineTypes.h"
-#include "engine/Trace.h"
+#include "engine/base/EngineOptions.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/base/Trace.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

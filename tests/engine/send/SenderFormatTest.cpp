@@ -1,9 +1,9 @@
 // The sender's wire-format rules as tables: payload types, timestamp units,
 // payload header bytes, the report figure, relay numbers, Layer II indexes,
 // the Mayah blocks and the VADA-s decimator.
-#include "engine/SenderFormat.h"
-#include "engine/EngineTypes.h"
-#include "engine/SenderVadaSpeech.h"
+#include "engine/send/SenderFormat.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/send/SenderVadaSpeech.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The sender's RTP packets over a capturing send callback: headers and the
 // marker, linear PCM, payload headers, reports, relay and Mayah extensions,
 // keep-alive and stop packets, redundancy and the SSRC.
-#include "tests/engine/SenderTestKit.h"
+#include "tests/engine/send/SenderTestKit.h"
 
-#include "engine/EngineOptions.h"
-#include "engine/EngineTypes.h"
-#include "engine/Trace.h"
-#include "engine/Utilities.h"
+#include "engine/base/EngineOptions.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/base/Trace.h"
+#include "engine/base/Utilities.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

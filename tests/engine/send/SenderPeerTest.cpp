@@ -2,11 +2,11 @@
 // sent at the real-time pace through an SDP file and writes it to WAV, sox
 // measures it, and tshark reads the header fields of the same packets from a
 // pcap file the test writes; python3's zlib gives the expected SSRC.
-#include "tests/engine/SenderTestKit.h"
+#include "tests/engine/send/SenderTestKit.h"
 
-#include "engine/EngineOptions.h"
-#include "engine/EngineTypes.h"
-#include "engine/Utilities.h"
+#include "engine/base/EngineOptions.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/base/Utilities.h"
 #include "tests/support/FfmpegRtpReceiver.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/LoopbackUdpSender.h"

@@ -1,6 +1,6 @@
-#include "tests/engine/SenderTestKit.h"
+#include "tests/engine/send/SenderTestKit.h"
 
-#include "engine/EngineTypes.h"
+#include "engine/base/EngineTypes.h"
 
 #include <chrono>
 #include <cmath>

@@ -4,10 +4,10 @@
 // receiver).
 #pragma once
 
-#include "engine/Sender.h"
-#include "engine/SenderCodecs.h"
-#include "engine/SenderLinks.h"
-#include "engine/initlive.h"
+#include "engine/send/Sender.h"
+#include "engine/send/SenderCodecs.h"
+#include "engine/base/SenderLinks.h"
+#include "engine/base/initlive.h"
 
 #include <gtest/gtest.h>
 

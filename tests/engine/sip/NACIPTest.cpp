@@ -1,10 +1,10 @@
 // The SIP endpoint without outside peers: what it makes of its
 // configuration, its options, the status word, the event numbering and the
 // NAT check against a STUN server that acts out NAT classes.
-#include "engine/NACIP.h"
-#include "engine/SipEventTypes.h"
-#include "engine/Trace.h"
-#include "tests/engine/SipEndpointFixture.h"
+#include "engine/sip/NACIP.h"
+#include "engine/sip/SipEventTypes.h"
+#include "engine/base/Trace.h"
+#include "tests/engine/sip/SipEndpointFixture.h"
 #include "tests/platform/stun/FakeStunServer.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/TempDir.h"

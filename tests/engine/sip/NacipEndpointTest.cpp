@@ -3,10 +3,10 @@
 // record, the payload type the receiver learns in direction mode 1 survives
 // later polls, and the receiver never reads half of an old record and half
 // of a new one.
-#include "engine/NacipEndpoint.h"
-#include "engine/EngineOptions.h"
-#include "engine/SdpReader.h"
-#include "tests/engine/SipEndpointFixture.h"
+#include "engine/sip/NacipEndpoint.h"
+#include "engine/base/EngineOptions.h"
+#include "engine/sip/SdpReader.h"
+#include "tests/engine/sip/SipEndpointFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ namespace {
 SdpSessionDescription Offer(const std::string &fixture) {
     const char *root = std::getenv("ORVI_SOURCE_DIR");
     const std::string text = testsupport::ReadFile(std::string(root != nullptr ? root : ".") +
-                                                   "/tests/engine/fixtures/sdp/" + fixture);
+                                                   "/tests/engine/sip/fixtures/sdp/" + fixture);
     SdpSessionDescription sdp;
     std::string error;
     EXPECT_TRUE(ParseSdp(text, &sdp, &error)) << fixture << ": " << error;

@@ -1,9 +1,9 @@
 // Our own presence documents, byte for byte, and the bookkeeping that sends
 // the NOTIFYs one per status poll.
-#include "engine/Presence.h"
-#include "engine/NACIP.h"
-#include "engine/Trace.h"
-#include "tests/engine/SipEndpointFixture.h"
+#include "engine/sip/Presence.h"
+#include "engine/sip/NACIP.h"
+#include "engine/base/Trace.h"
+#include "tests/engine/sip/SipEndpointFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

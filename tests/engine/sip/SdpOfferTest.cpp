@@ -1,10 +1,10 @@
 // Far-end offers and answers, captured from baresip and written as SIPp
 // would send them: what they set as received codec, own codec ("Follow
 // caller") and jitter buffer.
-#include "engine/EngineTypes.h"
-#include "engine/SdpNegotiation.h"
-#include "engine/SdpReader.h"
-#include "engine/initlive.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/sip/SdpNegotiation.h"
+#include "engine/sip/SdpReader.h"
+#include "engine/base/initlive.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ namespace {
 std::string Fixture(const std::string &name) {
     const char *root = std::getenv("ORVI_SOURCE_DIR");
     return testsupport::ReadFile(std::string(root != nullptr ? root : ".") +
-                                 "/tests/engine/fixtures/sdp/" + name);
+                                 "/tests/engine/sip/fixtures/sdp/" + name);
 }
 
 // The record as the controller leaves it before a call: G.722 out, nothing

@@ -1,6 +1,6 @@
 // Our bounded SDP reader: what it keeps of a well-formed body and what it
 // refuses.
-#include "engine/SdpReader.h"
+#include "engine/sip/SdpReader.h"
 
 #include <gtest/gtest.h>
 

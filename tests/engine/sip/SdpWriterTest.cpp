@@ -1,8 +1,8 @@
 // Our SDP text per codec and per session option, against texts written out
 // by hand from what the studio codecs expect.
-#include "engine/EngineTypes.h"
-#include "engine/SdpNegotiation.h"
-#include "engine/initlive.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/sip/SdpNegotiation.h"
+#include "engine/base/initlive.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The texts the SIP endpoint derives from its configuration.
-#include "engine/SipAddressing.h"
+#include "engine/sip/SipAddressing.h"
 
 #include <gtest/gtest.h>
 

@@ -7,20 +7,20 @@
 // connection timer does. Each call carries audio both ways for about a
 // second and a half: our receiver must detect the codec, count packets and
 // play the far tone; baresip must run the codec and count what we sent.
-#include "tests/engine/BaresipPeer.h"
-#include "tests/engine/EngineCoreTestKit.h"
+#include "tests/support/BaresipPeer.h"
+#include "tests/engine/core/EngineCoreTestKit.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/TempDir.h"
 
-#include "codecs/ReceiverCodecBindings.h"
-#include "codecs/SenderCodecBindings.h"
-#include "engine/EngineTypes.h"
-#include "engine/NacipEndpoint.h"
-#include "engine/SipEventTypes.h"
-#include "engine/Trace.h"
-#include "engine/live2lib.h"
-#include "engine/livelib.h"
-#include "engine/liveudp.h"
+#include "codecs/bindings/ReceiverCodecBindings.h"
+#include "codecs/bindings/SenderCodecBindings.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/sip/NacipEndpoint.h"
+#include "engine/sip/SipEventTypes.h"
+#include "engine/base/Trace.h"
+#include "engine/core/live2lib.h"
+#include "engine/core/livelib.h"
+#include "engine/receive/liveudp.h"
 
 #include <gtest/gtest.h>
 

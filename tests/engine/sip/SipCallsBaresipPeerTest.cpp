@@ -2,12 +2,12 @@
 // codec we offer or answer: the call comes up, baresip runs the codec, and
 // either side's hang-up ends it within 2 s. The audio itself needs the
 // engine's sender and receiver and is not part of these calls.
-#include "engine/NACIP.h"
-#include "engine/SipEventTypes.h"
-#include "engine/Trace.h"
-#include "engine/initlive.h"
-#include "tests/engine/BaresipPeer.h"
-#include "tests/engine/SipEndpointFixture.h"
+#include "engine/sip/NACIP.h"
+#include "engine/sip/SipEventTypes.h"
+#include "engine/base/Trace.h"
+#include "engine/base/initlive.h"
+#include "tests/support/BaresipPeer.h"
+#include "tests/engine/sip/SipEndpointFixture.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/TempDir.h"
 

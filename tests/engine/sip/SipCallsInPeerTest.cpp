@@ -1,11 +1,11 @@
 // Calls to the endpoint, placed by SIPp acting as a studio: ringing and
 // answering, the second caller, re-INVITEs, hang-ups from either side,
 // CANCEL, offers we cannot use, and requests outside a call.
-#include "engine/NACIP.h"
-#include "engine/SipEventTypes.h"
-#include "engine/Trace.h"
-#include "tests/engine/SipEndpointFixture.h"
-#include "tests/engine/SippPeer.h"
+#include "engine/sip/NACIP.h"
+#include "engine/sip/SipEventTypes.h"
+#include "engine/base/Trace.h"
+#include "tests/engine/sip/SipEndpointFixture.h"
+#include "tests/support/SippPeer.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/TempDir.h"
 

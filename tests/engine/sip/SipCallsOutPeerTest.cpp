@@ -1,12 +1,12 @@
 // Calls from the endpoint to SIPp acting as the studio (and, before the
 // call, as the registrar): what our INVITE carries, how the studio's
 // answers reach the status poll, and hanging up and disconnecting.
-#include "engine/NACIP.h"
-#include "engine/SipEventTypes.h"
-#include "engine/Trace.h"
-#include "engine/initlive.h"
-#include "tests/engine/SipEndpointFixture.h"
-#include "tests/engine/SippPeer.h"
+#include "engine/sip/NACIP.h"
+#include "engine/sip/SipEventTypes.h"
+#include "engine/base/Trace.h"
+#include "engine/base/initlive.h"
+#include "tests/engine/sip/SipEndpointFixture.h"
+#include "tests/support/SippPeer.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/TempDir.h"
 

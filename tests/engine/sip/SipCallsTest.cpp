@@ -1,8 +1,8 @@
 // Call control of the endpoint where no far end is involved: what it refuses
 // before anything goes out.
-#include "engine/NACIP.h"
-#include "engine/Trace.h"
-#include "tests/engine/SipEndpointFixture.h"
+#include "engine/sip/NACIP.h"
+#include "engine/base/Trace.h"
+#include "tests/engine/sip/SipEndpointFixture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tests/engine/SipEndpointFixture.h"
+#include "tests/engine/sip/SipEndpointFixture.h"
 
 #include <thread>
 

@@ -2,8 +2,8 @@
 // poll loop as the controller's connection timer would run it.
 #pragma once
 
-#include "engine/NACIP.h"
-#include "engine/initlive.h"
+#include "engine/sip/NACIP.h"
+#include "engine/base/initlive.h"
 
 #include <chrono>
 #include <functional>

@@ -1,11 +1,11 @@
 // The SIP endpoint against kamailio as a digest-protected registrar: what our
 // REGISTERs carry, how the results reach the status poll, and the
 // unregistration at disconnect, over UDP, TCP and TLS.
-#include "engine/NACIP.h"
-#include "engine/Trace.h"
+#include "engine/sip/NACIP.h"
+#include "engine/base/Trace.h"
 #include "platform/stun/StunClient.h"
-#include "tests/engine/KamailioRegistrar.h"
-#include "tests/engine/SipEndpointFixture.h"
+#include "tests/support/KamailioRegistrar.h"
+#include "tests/engine/sip/SipEndpointFixture.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/support/TempDir.h"

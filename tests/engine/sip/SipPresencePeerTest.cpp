@@ -1,12 +1,12 @@
 // Presence against kamailio's presence server: our SUBSCRIBEs after the
 // first registration (and not after its refreshes), the NOTIFYs of the
 // watched stations, and what is left of the subscriptions at disconnect.
-#include "engine/NACIP.h"
-#include "engine/SipEventTypes.h"
-#include "engine/Trace.h"
-#include "tests/engine/KamailioRegistrar.h"
-#include "tests/engine/SipEndpointFixture.h"
-#include "tests/engine/SippPeer.h"
+#include "engine/sip/NACIP.h"
+#include "engine/sip/SipEventTypes.h"
+#include "engine/base/Trace.h"
+#include "tests/support/KamailioRegistrar.h"
+#include "tests/engine/sip/SipEndpointFixture.h"
+#include "tests/support/SippPeer.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/support/TempDir.h"

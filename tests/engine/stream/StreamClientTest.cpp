@@ -1,9 +1,9 @@
 // The engine's stream client against scripted servers: what it logs in
 // with, its results, the stream title, forwarding, stopping while the
 // encoder sends, and the one report of a lost server.
-#include "engine/EngineTypes.h"
-#include "engine/ShoutLib.h"
-#include "tests/engine/StreamTestSupport.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/stream/ShoutLib.h"
+#include "tests/engine/stream/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Real encoder output (twolame MP2, ffmpeg ADTS AAC) through the frame
 // scanner in random pieces: the server gets the file byte for byte.
-#include "engine/ShoutConnection.h"
-#include "tests/engine/StreamTestSupport.h"
+#include "engine/stream/ShoutConnection.h"
+#include "tests/engine/stream/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The stream client against a real icecast2, started by the test on free
 // loopback ports: it takes our Icecast and SHOUTcast logins, shows the
 // title, and ffmpeg decodes what we stream from the server's mount.
-#include "engine/EngineTypes.h"
-#include "engine/ShoutLib.h"
-#include "tests/engine/StreamTestSupport.h"
+#include "engine/base/EngineTypes.h"
+#include "engine/stream/ShoutLib.h"
+#include "tests/engine/stream/StreamTestSupport.h"
 #include "tests/support/IcecastServer.h"
 #include "tests/support/LoopbackHttpGet.h"
 #include "tests/support/PeerProcess.h"

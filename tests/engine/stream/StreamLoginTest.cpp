@@ -1,7 +1,7 @@
 // The source logins and metadata requests on the wire, and how the login
 // reads scripted server answers.
-#include "engine/ShoutConnection.h"
-#include "tests/engine/StreamTestSupport.h"
+#include "engine/stream/ShoutConnection.h"
+#include "tests/engine/stream/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The write queue while the server reads slowly or not at all: nothing is
 // lost or reordered while it keeps up, memory stays bounded when it stops,
 // and the oldest whole chunks of audio go first.
-#include "engine/ShoutConnection.h"
-#include "engine/ShoutQueue.h"
-#include "tests/engine/StreamTestSupport.h"
+#include "engine/stream/ShoutConnection.h"
+#include "engine/stream/ShoutQueue.h"
+#include "tests/engine/stream/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The frame scanner: only whole frames reach the server, however the encoder
 // cuts its blocks, and bytes between frames are dropped.
-#include "engine/ShoutConnection.h"
-#include "engine/ShoutFrames.h"
-#include "tests/engine/StreamTestSupport.h"
+#include "engine/stream/ShoutConnection.h"
+#include "engine/stream/ShoutFrames.h"
+#include "tests/engine/stream/StreamTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "tests/engine/StreamTestSupport.h"
+#include "tests/engine/stream/StreamTestSupport.h"
 
-#include "engine/ShoutFrames.h"
-#include "engine/Trace.h"
+#include "engine/stream/ShoutFrames.h"
+#include "engine/base/Trace.h"
 #include "tests/support/PeerProcess.h"
 
 #include <arpa/inet.h>

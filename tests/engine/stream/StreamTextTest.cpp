@@ -1,9 +1,9 @@
 // Text services, settings and error texts of the stream connection, and the
 // parser of the server's login answer.
-#include "engine/ShoutConnection.h"
-#include "engine/ShoutConnectionInternal.h"
-#include "engine/ShoutHttpResponse.h"
-#include "engine/ShoutText.h"
+#include "engine/stream/ShoutConnection.h"
+#include "engine/stream/ShoutConnectionInternal.h"
+#include "engine/stream/ShoutHttpResponse.h"
+#include "engine/stream/ShoutText.h"
 
 #include <gtest/gtest.h>
 
