@@ -42,12 +42,21 @@ int Fail(shout_t *self, int code) {
     return code;
 }
 
-int SetText(shout_t *self, char **field, const char *value) {
+// Settings change only before the connection opens: ShoutOk, or the code
+// the setter returns.
+int CheckUnconnected(shout_t *self) {
     if (self == nullptr) {
         return ShoutErrInsane;
     }
     if (self->state != ShoutStateUnconnected) {
         return Fail(self, ShoutErrConnected);
+    }
+    return ShoutOk;
+}
+
+int SetText(shout_t *self, char **field, const char *value) {
+    if (const int rc = CheckUnconnected(self); rc != ShoutOk) {
+        return rc;
     }
     char *copy = shout_util_strdup(value);
     if (copy == nullptr) {
@@ -500,11 +509,8 @@ int shout_set_genre(shout_t *self, const char *genre) {
 }
 
 int shout_set_mount(shout_t *self, const char *mount) {
-    if (self == nullptr) {
-        return ShoutErrInsane;
-    }
-    if (self->state != ShoutStateUnconnected) {
-        return Fail(self, ShoutErrConnected);
+    if (const int rc = CheckUnconnected(self); rc != ShoutOk) {
+        return rc;
     }
     if (mount == nullptr) {
         return Fail(self, ShoutErrInsane);
@@ -522,22 +528,16 @@ int shout_set_mount(shout_t *self, const char *mount) {
 }
 
 int shout_set_port(shout_t *self, unsigned port) {
-    if (self == nullptr) {
-        return ShoutErrInsane;
-    }
-    if (self->state != ShoutStateUnconnected) {
-        return Fail(self, ShoutErrConnected);
+    if (const int rc = CheckUnconnected(self); rc != ShoutOk) {
+        return rc;
     }
     self->port = static_cast<uint16_t>(port & 0xffff);
     return Fail(self, ShoutOk);
 }
 
 int shout_set_protocol(shout_t *self, unsigned protocol) {
-    if (self == nullptr) {
-        return ShoutErrInsane;
-    }
-    if (self->state != ShoutStateUnconnected) {
-        return Fail(self, ShoutErrConnected);
+    if (const int rc = CheckUnconnected(self); rc != ShoutOk) {
+        return rc;
     }
     if (protocol > ShoutProtocolIcy) {
         return Fail(self, ShoutErrUnsupported);
@@ -547,22 +547,16 @@ int shout_set_protocol(shout_t *self, unsigned protocol) {
 }
 
 int shout_set_format(shout_t *self, unsigned format) {
-    if (self == nullptr) {
-        return ShoutErrInsane;
-    }
-    if (self->state != ShoutStateUnconnected) {
-        return Fail(self, ShoutErrConnected);
+    if (const int rc = CheckUnconnected(self); rc != ShoutOk) {
+        return rc;
     }
     self->format = static_cast<int>(format);
     return Fail(self, ShoutOk);
 }
 
 int shout_set_nonblocking(shout_t *self, unsigned nonblocking) {
-    if (self == nullptr) {
-        return ShoutErrInsane;
-    }
-    if (self->state != ShoutStateUnconnected) {
-        return Fail(self, ShoutErrConnected);
+    if (const int rc = CheckUnconnected(self); rc != ShoutOk) {
+        return rc;
     }
     if (nonblocking > 1) {
         return Fail(self, ShoutErrInsane);
@@ -579,11 +573,8 @@ int shout_set_audio_info(shout_t *self, const char *name, const char *value) {
 }
 
 int shout_open(shout_t *self) {
-    if (self == nullptr) {
-        return ShoutErrInsane;
-    }
-    if (self->state != ShoutStateUnconnected) {
-        return Fail(self, ShoutErrConnected);
+    if (const int rc = CheckUnconnected(self); rc != ShoutOk) {
+        return rc;
     }
     if (self->host == nullptr || self->password == nullptr || self->port == 0) {
         return Fail(self, ShoutErrInsane);
