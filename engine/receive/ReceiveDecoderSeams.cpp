@@ -1,39 +1,34 @@
 #include "engine/receive/ReceiveDecoderSeams.h"
 
-#include <atomic>
+#include "engine/base/SeamSlot.h"
 
 uint8_t mpdecinbuf[kMpDecInBufBytes];
 
 namespace {
 
-std::atomic<Mp2DecoderFactory> mp2Factory{nullptr};
-std::atomic<AacDecoderFactory> aacFactory{nullptr};
-std::atomic<OpusDecoderFactory> opusFactory{nullptr};
-std::atomic<G711DecoderFactory> g711Factory{nullptr};
-std::atomic<G722DecoderFactory> g722Factory{nullptr};
-std::atomic<VadaDecoderFactory> vadaFactory{nullptr};
-
-template <typename Factory> auto Make(const std::atomic<Factory> &factory) {
-    const Factory f = factory.load();
-    return f != nullptr ? f() : nullptr;
-}
+SeamSlot<Mp2DecoderFactory> mp2Factory;
+SeamSlot<AacDecoderFactory> aacFactory;
+SeamSlot<OpusDecoderFactory> opusFactory;
+SeamSlot<G711DecoderFactory> g711Factory;
+SeamSlot<G722DecoderFactory> g722Factory;
+SeamSlot<VadaDecoderFactory> vadaFactory;
 
 } // namespace
 
-void InstallMp2DecoderFactory(Mp2DecoderFactory factory) { mp2Factory = factory; }
-void InstallAacDecoderFactory(AacDecoderFactory factory) { aacFactory = factory; }
-void InstallOpusDecoderFactory(OpusDecoderFactory factory) { opusFactory = factory; }
-void InstallG711DecoderFactory(G711DecoderFactory factory) { g711Factory = factory; }
-void InstallG722DecoderFactory(G722DecoderFactory factory) { g722Factory = factory; }
-void InstallVadaDecoderFactory(VadaDecoderFactory factory) { vadaFactory = factory; }
+void InstallMp2DecoderFactory(Mp2DecoderFactory factory) { mp2Factory.Install(factory); }
+void InstallAacDecoderFactory(AacDecoderFactory factory) { aacFactory.Install(factory); }
+void InstallOpusDecoderFactory(OpusDecoderFactory factory) { opusFactory.Install(factory); }
+void InstallG711DecoderFactory(G711DecoderFactory factory) { g711Factory.Install(factory); }
+void InstallG722DecoderFactory(G722DecoderFactory factory) { g722Factory.Install(factory); }
+void InstallVadaDecoderFactory(VadaDecoderFactory factory) { vadaFactory.Install(factory); }
 
 ReceiveDecoders MakeReceiveDecoders() {
     ReceiveDecoders d;
-    d.mp2 = Make(mp2Factory);
-    d.aac = Make(aacFactory);
-    d.opus = Make(opusFactory);
-    d.g711 = Make(g711Factory);
-    d.g722 = Make(g722Factory);
-    d.vada = Make(vadaFactory);
+    d.mp2 = mp2Factory.Make();
+    d.aac = aacFactory.Make();
+    d.opus = opusFactory.Make();
+    d.g711 = g711Factory.Make();
+    d.g722 = g722Factory.Make();
+    d.vada = vadaFactory.Make();
     return d;
 }
