@@ -137,7 +137,7 @@ int64_t Mp2Encoder::MPegConvert() {
     }
     const int sblimit = table_->sblimit;
 
-    // 1. Analysis filterbank: 36 steps of 32 samples per channel.
+    // Analysis filterbank: 36 steps of 32 samples per channel.
     int32_t step[kSubbands];
     for (int ch = 0; ch < channels_; ++ch) {
         for (int s = 0; s < 36; ++s) {
@@ -146,7 +146,7 @@ int64_t Mp2Encoder::MPegConvert() {
         }
     }
 
-    // 2-3. Scale factor indexes and the smallest of each subband.
+    // Scale factor indexes and the smallest of each subband.
     for (int ch = 0; ch < channels_; ++ch) {
         for (int sb = 0; sb < kSubbands; ++sb) {
             if (sb >= sblimit) {
@@ -164,10 +164,10 @@ int64_t Mp2Encoder::MPegConvert() {
         }
     }
 
-    // 4. Signal-to-mask ratios.
+    // Signal-to-mask ratios.
     psycho_.Run(mpegCVinBuffers, channels_, sblimit, sfMin_, smr_);
 
-    // 5. Select information and the indexes each part is quantised with.
+    // Select information and the indexes each part is quantised with.
     for (int ch = 0; ch < channels_; ++ch) {
         for (int sb = 0; sb < sblimit; ++sb) {
             const SelectChoice choice =
@@ -179,11 +179,11 @@ int64_t Mp2Encoder::MPegConvert() {
         }
     }
 
-    // 6. Bit allocation.
+    // Bit allocation.
     AllocationInput in{table_, channels_, framesize * 8, smr_, select_};
     AllocateBits(in, alloc_);
 
-    // 7-8. The frame.
+    // The frame.
     WriteFrame();
     return totalBits_;
 }

@@ -188,7 +188,7 @@ void Mp2Psycho::Run(const int16_t (*samples)[kFrameSamples], int channels, int s
 
 void Mp2Psycho::RunChannel(int ch, const int16_t *samples, int sblimit, const int *sfMin,
                            int32_t *smr) {
-    // 1. History: the block starts 192 samples before the frame's first new sample.
+    // History: the block starts 192 samples before the frame's first new sample.
     int16_t *ring = history_[ch];
     int w = writePos_[ch];
     const int firstRun = std::min(kFrameSamples, kHistory - w);
@@ -202,10 +202,10 @@ void Mp2Psycho::RunChannel(int ch, const int16_t *samples, int sblimit, const in
                 static_cast<size_t>(kFftSize - blockRun) * sizeof(int16_t));
     writePos_[ch] = (w + kFrameSamples) % kHistory;
 
-    // 2-3. Window and transform.
+    // Window and transform.
     Transform(block_, h_);
 
-    // 4. Energies, line levels and subband sums.
+    // Energies, line levels and subband sums.
     for (int k = 0; k < kFftLines; ++k) {
         uint64_t e;
         if (k == 0) {
@@ -233,7 +233,7 @@ void Mp2Psycho::RunChannel(int ch, const int16_t *samples, int sblimit, const in
     Decimate();
     MaskingThreshold();
 
-    // 9. Smallest masking threshold per subband.
+    // Smallest masking threshold per subband.
     int32_t ltMin[kSubbands];
     const int n = bands_->entryCount;
     int j = 1;
@@ -250,7 +250,7 @@ void Mp2Psycho::RunChannel(int ch, const int16_t *samples, int sblimit, const in
         ltMin[sb] = minimum;
     }
 
-    // 10. Signal-to-mask ratio.
+    // Signal-to-mask ratio.
     for (int sb = 0; sb < sblimit; ++sb) {
         const int32_t signal = std::max<int32_t>(spike_[sb], tables_->multiplei[sfMin[sb]]);
         smr[sb] = signal - ltMin[sb];

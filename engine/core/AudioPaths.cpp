@@ -33,7 +33,7 @@ inline int32_t Invert(int32_t x) { return x == INT32_MIN ? INT32_MAX : -x; }
 } // namespace
 
 int32_t *live2lib::ASIOAudioIn(int32_t *block, int frames, bool send) {
-    // 1.
+    // Nothing to do without a receiver or a block.
     if (receiver_ == nullptr || block == nullptr || frames <= 0) {
         return record_;
     }
@@ -41,7 +41,7 @@ int32_t *live2lib::ASIOAudioIn(int32_t *block, int frames, bool send) {
         TraceL(1, "input block of %d frames refused", frames);
         return record_;
     }
-    // 2. Receive time-out, counted in input frames at the output rate.
+    // Receive time-out, counted in input frames at the output rate.
     const int timeoutS = options_.Get(OptionReceiveTimeout);
     if (timeoutS != 0 && send && ReceiveStateOf(config_) == ReceiveStateNothingToPlay) {
         timeoutFrames_ = timeoutFrames_ > INT_MAX - frames ? INT_MAX : timeoutFrames_ + frames;
@@ -51,16 +51,16 @@ int32_t *live2lib::ASIOAudioIn(int32_t *block, int frames, bool send) {
     } else {
         timeoutFrames_ = 0;
     }
-    // 3. Processing into the record buffer, then the sent channels.
+    // Processing into the record buffer, then the sent channels.
     sender_->PreProcess(block, frames, record_);
     sender_->ChannelProcess(record_, frames, block);
-    // 4. A playing file replaces what is sent.
+    // A playing file replaces what is sent.
     if (playing_.load(std::memory_order_acquire) && player_ != nullptr) {
         player_->GetAudio(block, frames);
     }
-    // 5.
+    // The microphone level of what is sent.
     micLevel_.Measure(block, frames, channels_);
-    // 6. Local monitor.
+    // Local monitor.
     int wp = monitorWrite_.load(std::memory_order_relaxed);
     if (wp < 0) {
         wp = (monitorRead_.load(std::memory_order_acquire) +
@@ -72,11 +72,11 @@ int32_t *live2lib::ASIOAudioIn(int32_t *block, int frames, bool send) {
     std::memcpy(monitorRing_, block + first * channels_,
                 sizeof(int32_t) * (frames - first) * channels_);
     monitorWrite_.store((wp + frames) & kRingMask, std::memory_order_release);
-    // 7.
+    // Into the encoder, through the transmit delay.
     if (send) {
         SendBlock(block, frames);
     }
-    // 8.
+    // The far end's audio joins the recording as the record mix says.
     MixReturnIntoRecord(frames);
     return record_;
 }
@@ -147,7 +147,7 @@ void live2lib::MixReturnIntoRecord(int frames) {
 }
 
 void live2lib::ASIOAudioOut(int32_t *block, int frames) {
-    // 1.
+    // Nothing to do without a receiver or a block.
     if (receiver_ == nullptr || block == nullptr || frames <= 0) {
         return;
     }
@@ -162,9 +162,10 @@ void live2lib::ASIOAudioOut(int32_t *block, int frames) {
         levelResetsSeen_ = resets;
         netLevel_.Clear();
     }
-    // 2.
+    // The local monitor first; the network audio is mixed over it.
     CopyMonitor(block, frames);
-    // 4. (The gains of step 3 are applied in the mix.)
+    // A fresh playout buffer when the receiver has one ready (the gains are
+    // applied in the mix).
     if (receiver_->PlayoutReady()) {
         TraceL(3, "ASIOGetAudio from Alarm");
         if (ASIOGetAudio() >= 1) {
@@ -175,15 +176,15 @@ void live2lib::ASIOAudioOut(int32_t *block, int frames) {
         // would wait for the receiver's next alarm with nothing to play.
         ASIOGetAudio();
     }
-    // 5.
+    // Received audio, return and cue into the device block.
     const bool usedLast = MixNetworkAudio(block, frames);
-    // 6.
+    // Cross-talk: the left channel inverted.
     if (outChannels_ == 2 && outputMix_.CrossTalk()) {
         for (int i = 0; i < frames; ++i) {
             block[2 * i] = Invert(block[2 * i]);
         }
     }
-    // 7.
+    // The buffer ran out during this block: fetch the next one now.
     if (usedLast) {
         ASIOGetAudio();
     }

@@ -89,7 +89,7 @@ void live2lib::ReleaseOrCreateSender() {
     sender_->setReceiver(report_.get());
 }
 
-// Steps 5 and 6 of Init: options, the sender's set-up and the worker.
+// Init's sender set-up: its options, its Init and the encoder worker.
 void live2lib::InitSender() {
     sender_->setOption(OptionOpusModeBits, options_.Get(OptionOpusModeBits));
     sender_->setOption(OptionQualityReports, options_.SenderQualityReports());
@@ -157,18 +157,19 @@ int live2lib::Init(initlive *config) {
         audiothread.stop();
         workerRuns_ = false;
     }
-    // 1.
+    // The configuration, with the station copied into it.
     config_ = config;
     CopyStationIntoConfig(config);
     protocol_ = config->protocol;
-    // 2.
+    // A fresh receiver and its report.
     DeleteReceiver();
     receiver_ = std::make_unique<liveudp>(config, factory_->ReceiveClock());
     report_ = std::make_unique<ReceiverReport>(receiver_.get());
     receiver_->setOption(OptionReceiveTimeout, options_.Get(OptionReceiveTimeout));
-    // 3.
+    // The sender: made the first time, closed and kept after that.
     ReleaseOrCreateSender();
-    // 4.
+    // The file player, stream client and SIP endpoint of the last
+    // configuration go.
     player_.reset();
     playing_.store(false, std::memory_order_relaxed);
     if (stream_ != nullptr) {
@@ -178,26 +179,26 @@ int live2lib::Init(initlive *config) {
     stream_.reset();
     sender_->setSipEndpoint(nullptr);
     sip_.reset();
-    // 5 and 6.
+    // The sender for the new format.
     InitSender();
-    // 7.
+    // Frame accumulator, return ring and path buffers.
     AllocateAccumulator();
     std::memset(returnRing_, 0, sizeof returnRing_);
     ClearPathBuffers();
-    // 8.
+    // The monitor and return rings start empty.
     SetMonitorDelay();
     monitorWrite_.store(-1, std::memory_order_relaxed);
     monitorRead_.store(0, std::memory_order_relaxed);
     returnWrite_.store(-1, std::memory_order_relaxed);
     returnRead_.store(0, std::memory_order_relaxed);
     returnTarget_ = std::clamp(config->audiorate / 20, 1, kRingFrames / 2);
-    // 9.
+    // Receive ring, levels and output mix from their starting values.
     ClearReceiveRing();
     ResetLevels();
     outputMix_.SetCUELevel(0.0);
     outputMix_.SetReturnLevel(0.0, 0.0);
     outputMix_.InitLimiter();
-    // 10.
+    // The sub-object the protocol needs: a stream client or a SIP endpoint.
     if (IsStreamProtocol(protocol_)) {
         stream_ = factory_->MakeStreamClient(config);
         sender_->setStreamClient(stream_ != nullptr ? stream_->SenderLink() : nullptr);
@@ -212,7 +213,7 @@ int live2lib::Init(initlive *config) {
         }
     }
     AttachSubObjects();
-    // 11.
+    // Configured.
     StoreState(config, 1);
     timeoutFrames_ = 0;
     return 0;

@@ -54,7 +54,7 @@ void LevelMetering::Measure(const int32_t *block, int frames, int channels) {
     const int64_t attack = attack_.load(std::memory_order_relaxed);
     const int64_t release = release_.load(std::memory_order_relaxed);
 
-    // 1. The envelope over the block; the block level is its highest value.
+    // The envelope over the block; the block level is its highest value.
     int64_t level[2] = {0, 0};
     for (int c = 0; c < channels; ++c) {
         int64_t e = envelope_[c];
@@ -76,7 +76,7 @@ void LevelMetering::Measure(const int32_t *block, int frames, int channels) {
         level[1] = level[0];
     }
 
-    // 2. Reader slots: a reader that has read since restarts at this block.
+    // Reader slots: a reader that has read since restarts at this block.
     for (int r = 0; r < readers_; ++r) {
         const bool restart = restart_[r].load(std::memory_order_relaxed);
         for (int c = 0; c < 2; ++c) {
@@ -86,7 +86,7 @@ void LevelMetering::Measure(const int32_t *block, int frames, int channels) {
         }
     }
 
-    // 3. Holds: a higher level holds for one second of samples, then the hold
+    // Holds: a higher level holds for one second of samples, then the hold
     // follows the level.
     const int32_t holdSamples = holdSamples_.load(std::memory_order_relaxed);
     for (int c = 0; c < 2; ++c) {
