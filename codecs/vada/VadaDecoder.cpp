@@ -97,11 +97,7 @@ using vada::ChannelCode;
 using vada::Output;
 
 ulccdecoder *VADADecInit(int channels, int bits) {
-    if (channels != 1 && channels != 2) {
-        return nullptr;
-    }
-    return vada::NewDecoder(bits == 24 ? VadaVariant::Vada24 : VadaVariant::Vada16, channels,
-                            kVadaBlockSamples, vada::FrameBytes(bits, channels));
+    return vada::NewHqState(channels, bits, vada::NewDecoder);
 }
 
 ulccdecoder *VADASpchDecInit() {

@@ -134,17 +134,23 @@ int EncodeBlocks(Sample *samples, int count, ulccencoder *state, BlockCoder code
     return blocks * state->frameLength;
 }
 
+// The two channels of an interleaved stereo block, each sample shifted right
+// by `shift` bits (8 takes 24-bit samples from the top of 32).
+template <typename Sample>
+void SplitStereo(const Sample *block, int shift, int32_t *left, int32_t *right) {
+    for (int i = 0; i < kVadaBlockSamples; ++i) {
+        left[i] = block[2 * i] >> shift;
+        right[i] = block[2 * i + 1] >> shift;
+    }
+}
+
 } // namespace
 } // namespace vada
 
 using vada::ChannelCode;
 
 ulccencoder *VADAEncInit(int channels, int bits) {
-    if (channels != 1 && channels != 2) {
-        return nullptr;
-    }
-    return vada::NewEncoder(bits == 24 ? VadaVariant::Vada24 : VadaVariant::Vada16, channels,
-                            kVadaBlockSamples, vada::FrameBytes(bits, channels));
+    return vada::NewHqState(channels, bits, vada::NewEncoder);
 }
 
 ulccencoder *VADASpchEncInit() {
@@ -164,10 +170,7 @@ void MonoHQCompress(const short *block, unsigned char *frame, ulccencoder *state
 void StereoHQCompress(const short *block, unsigned char *frame, ulccencoder *state) {
     int32_t left[kVadaBlockSamples];
     int32_t right[kVadaBlockSamples];
-    for (int i = 0; i < kVadaBlockSamples; ++i) {
-        left[i] = block[2 * i];
-        right[i] = block[2 * i + 1];
-    }
+    vada::SplitStereo(block, 0, left, right);
     ChannelCode l;
     ChannelCode r;
     vada::CodeChannel(left, kVadaBlockSamples, vada::kRulesVada, state, 0, &l);
@@ -188,10 +191,7 @@ void MonoHQ24Compress(const int *block, unsigned char *frame, ulccencoder *state
 void StereoHQ24Compress(const int *block, unsigned char *frame, ulccencoder *state) {
     int32_t left[kVadaBlockSamples];
     int32_t right[kVadaBlockSamples];
-    for (int i = 0; i < kVadaBlockSamples; ++i) {
-        left[i] = block[2 * i] >> 8;
-        right[i] = block[2 * i + 1] >> 8;
-    }
+    vada::SplitStereo(block, 8, left, right);
     ChannelCode l;
     ChannelCode r;
     vada::CodeChannel(left, kVadaBlockSamples, vada::kRulesVada24Stereo, state, 0, &l);

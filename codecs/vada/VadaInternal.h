@@ -60,4 +60,17 @@ constexpr int FrameBytes(int bits, int channels) {
     return channels == 2 ? kVadaStereoFrameBytes : kVadaMonoFrameBytes;
 }
 
+// Makes the encoder or decoder state of a VADA (`bits` 16) or VADA-24 (`bits`
+// 24) stream through `make`; null when `channels` is neither 1 nor 2.
+template <typename State>
+State *NewHqState(int channels, int bits,
+                  State *(*make)(VadaVariant variant, int channels, int blockLength,
+                                 int frameLength)) {
+    if (channels != 1 && channels != 2) {
+        return nullptr;
+    }
+    return make(bits == 24 ? VadaVariant::Vada24 : VadaVariant::Vada16, channels,
+                kVadaBlockSamples, FrameBytes(bits, channels));
+}
+
 } // namespace vada
