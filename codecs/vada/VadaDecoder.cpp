@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <new>
 
 namespace vada {
 namespace {
@@ -65,15 +64,7 @@ void DecodeChannel(const ChannelCode &c, int n, ulccdecoder *state, int channel,
 }
 
 ulccdecoder *NewDecoder(VadaVariant variant, int channels, int blockLength, int frameLength) {
-    auto *state = new (std::nothrow) ulccdecoder{};
-    if (state == nullptr) {
-        return nullptr;
-    }
-    state->variant = variant;
-    state->channels = channels;
-    state->blockLength = blockLength;
-    state->frameLength = frameLength;
-    return state;
+    return NewState<ulccdecoder>(variant, channels, blockLength, frameLength);
 }
 
 template <typename Sample, typename BlockDecoder>

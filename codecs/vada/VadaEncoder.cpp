@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 
 namespace vada {
 namespace {
@@ -100,14 +99,10 @@ void CodeChannel(const int32_t *a, int n, const CodingRules &rules, ulccencoder 
 }
 
 ulccencoder *NewEncoder(VadaVariant variant, int channels, int blockLength, int frameLength) {
-    auto *state = new (std::nothrow) ulccencoder{};
+    auto *state = NewState<ulccencoder>(variant, channels, blockLength, frameLength);
     if (state == nullptr) {
         return nullptr;
     }
-    state->variant = variant;
-    state->channels = channels;
-    state->blockLength = blockLength;
-    state->frameLength = frameLength;
     for (int c = 0; c < kVadaMaxChannels; ++c) {
         state->err[c] = 0;
         state->previous[c] = 0;

@@ -6,6 +6,7 @@
 #include "codecs/vada/Vada.h"
 
 #include <cstdint>
+#include <new>
 
 namespace vada {
 
@@ -58,6 +59,19 @@ constexpr int FrameBytes(int bits, int channels) {
         return channels == 2 ? kVada24StereoFrameBytes : kVada24MonoFrameBytes;
     }
     return channels == 2 ? kVadaStereoFrameBytes : kVadaMonoFrameBytes;
+}
+
+// A zeroed encoder or decoder state for one stream; null when memory is out.
+template <typename State>
+State *NewState(VadaVariant variant, int channels, int blockLength, int frameLength) {
+    auto *state = new (std::nothrow) State{};
+    if (state != nullptr) {
+        state->variant = variant;
+        state->channels = channels;
+        state->blockLength = blockLength;
+        state->frameLength = frameLength;
+    }
+    return state;
 }
 
 // Makes the encoder or decoder state of a VADA (`bits` 16) or VADA-24 (`bits`
