@@ -4,6 +4,8 @@
 
 #include "engine/base/Trace.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr size_t npos = std::string_view::npos;
@@ -19,8 +21,9 @@ std::vector<QzenFilter> ParseQzenFilters(const char *data, size_t length) {
     if (data == nullptr) {
         return filters;
     }
-    // A copy of our own: the last byte of the caller's data is data too.
-    const std::string copy(data, length);
+    // A copy of our own, so the last byte of the caller's data is data too;
+    // it ends at the first zero byte, as a text does.
+    const std::string copy(data, strnlen(data, length));
     const std::string_view text = copy;
     for (size_t start = text.find(kFilterMarker); start != npos;) {
         const size_t next = text.find(kFilterMarker, start + 1);

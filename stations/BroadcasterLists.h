@@ -5,7 +5,8 @@
 //
 // The readers scan the text for fixed markers; they do not parse XML in
 // general, decode character references or check nesting, and never read
-// outside the data. A missing "&lt;", "&gt;", closing quote, "/>" or
+// outside the data; the data ends at its length or at its first zero byte,
+// whichever comes first. A missing "&lt;", "&gt;", closing quote, "/>" or
 // "</sdp>" ends that element without a result.
 //
 // Plain functions without state; call them from one thread at a time per

@@ -193,6 +193,7 @@ std::vector<StationProfile> QzenParseStationList(const char *data, size_t length
     if (data == nullptr) {
         return {};
     }
-    const std::string text(data, length);
+    // A copy of our own, which ends at the first zero byte as a text does.
+    const std::string text(data, strnlen(data, length));
     return QzenGetServerList(text, lockedDefault);
 }

@@ -143,6 +143,7 @@ std::string AttributeLines(std::string_view sdp) {
 } // namespace
 
 int FillProfileFromSDP(QzenProfile *profile, std::string_view sdp) {
+    sdp = sdp.substr(0, sdp.find('\0')); // a text ends at its first zero byte
     std::string name = std::move(profile->name);
     *profile = QzenProfile();
     profile->name = std::move(name);

@@ -135,6 +135,10 @@ TEST(BroadcasterProfileList, AttributeLinesKeepTheirOrderAndStayWhole) {
     ASSERT_EQ(FillProfileFromSDP(&p, "a=proaudio:only\r\na=ptime:10\n"), 0);
     EXPECT_EQ(p.sdpAttributes, "a=proaudio:only\r\n"); // the CR before the LF is kept
     EXPECT_EQ(p.ptime, 10);
+    // A zero byte ends the text, and with it the line it stands in.
+    const char withZero[] = "a=ebuacip:1\na=ebuacip:2\0:3\na=ebuacip:4\n";
+    ASSERT_EQ(FillProfileFromSDP(&p, std::string_view(withZero, sizeof withZero - 1)), 0);
+    EXPECT_EQ(p.sdpAttributes, "a=ebuacip:1\na=ebuacip:2\n");
 
     // Lines of 100 bytes: ten fit into the profile's 1023 bytes, the rest not.
     std::string sdp;
@@ -257,6 +261,8 @@ TEST(BroadcasterFilterList, BrokenElementsGiveNothingAndNothingIsReadPastTheData
     EXPECT_EQ(filters[1].name, "B");
     EXPECT_TRUE(filters[1].options.empty());
     EXPECT_TRUE(ReadFilters("<filter name=\"unclosed").empty());
+    const std::string zero = std::string("<filter name=\"A\">") + '\0' + "<filter name=\"B\">";
+    EXPECT_EQ(ReadFilters(zero).size(), 1u);
 
     const std::string text = DataFile("broadcaster_filters.xml");
     for (size_t length = 0; length <= text.size(); ++length) {
