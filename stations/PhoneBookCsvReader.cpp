@@ -323,16 +323,20 @@ std::vector<StationProfile> GetServerList(char *text, size_t size, int codecTabl
     if (ties.knownCount < kCsvMinKnownColumns) {
         return stations;
     }
-    size_t pos = header.next;
-    while (stations.size() < static_cast<size_t>(kMaxStationsPerFile) && pos < size) {
+    // The rows first, so the records are made in one allocation.
+    std::vector<CsvLine> rows;
+    for (size_t pos = header.next; pos < size && rows.size() < size_t{kMaxStationsPerFile};) {
         const CsvLine line = ReadCsvLine(text, size, pos);
         if (line.length == 0) {
             break;
         }
+        rows.push_back(line);
         pos = line.next;
-        stations.emplace_back(); // all zero
-        ReadRow(text + line.begin, static_cast<int>(line.length), ties, codecTable, lockedDefault,
-                &stations.back());
+    }
+    stations.resize(rows.size()); // all zero
+    for (size_t j = 0; j < rows.size(); ++j) {
+        ReadRow(text + rows[j].begin, static_cast<int>(rows[j].length), ties, codecTable,
+                lockedDefault, &stations[j]);
     }
     return stations;
 }
