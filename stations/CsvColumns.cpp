@@ -4,6 +4,8 @@
 #include "engine/base/Utilities.h"
 #include "stations/StationProfile.h"
 
+#include <algorithm>
+#include <iterator>
 #include <strings.h>
 
 const char *const CSVHeader[kCsvColumnCount] = {
@@ -78,6 +80,7 @@ CsvLine ReadCsvLine(const char *text, size_t size, size_t pos) {
 
 CsvHeaderTies TieCsvHeader(char *line, int length, bool traceFields) {
     CsvHeaderTies ties{};
+    std::fill(std::begin(ties.column), std::end(ties.column), kCsvUntied);
     char field[kStationTextBytes];
     int pos = 0;
     while (pos < length && ties.fieldCount < kCsvMaxFields) {
