@@ -14,9 +14,8 @@ QByteArray WebUserAgent;
 
 namespace {
 
-// Datagrams are read into this: the largest RTP packet the engine sends or
-// accepts fits with room to spare.
-constexpr int kReceiveBufferBytes = 1700;
+// Datagrams are read into this: the longest one the engine's receiver takes.
+constexpr int kReceiveBufferBytes = kMaxReceivedDatagramBytes;
 // The staging buffer: 65536 bytes, 8192 stereo frames of 32 bits.
 constexpr int kStagingSamples = kEngineMaxBlockFrames * 2;
 constexpr int kReceiveIntervalMs = 10;

@@ -11,9 +11,9 @@
 #include "controller/RecordWriter.h"
 #include "controller/TimerThread.h"
 #include "controller/UdpSocketEntry.h"
+#include "engine/base/initlive.h"
 #include "engine/dsp/ConnectionQuality.h"
 #include "engine/dsp/InputEQ.h"
-#include "engine/base/initlive.h"
 #include "settings/OrviAudioDevice.h"
 #include "stations/StationProfile.h"
 
@@ -86,6 +86,8 @@ class CLiveLib : public QObject, public AudioBlockSink {
     TimerThread *receiveThread = nullptr; // its lock is the receive lock
     std::mutex ownLock;
     std::vector<char> receiveBuffer; // datagrams are read into it
+    // Datagrams longer than the receive buffer, dropped whole (receive thread).
+    std::atomic<long> oversizeDatagrams{0};
     std::mutex recordLock;
 
     // Settings copied in by the main window.

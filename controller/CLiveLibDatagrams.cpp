@@ -12,6 +12,7 @@
 
 #include "engine/base/EngineOptions.h"
 #include "engine/base/EngineTypes.h"
+#include "engine/base/Trace.h"
 
 namespace {
 
@@ -110,7 +111,14 @@ void CLiveLib::readPendingDatagrams() {
             if (size == UdpSocket::kNothingPending || size == UdpSocket::kReadError) {
                 break;
             }
-            if (size == UdpSocket::kTooLarge || engine == nullptr) {
+            if (size == UdpSocket::kTooLarge) {
+                // Longer than the engine takes: counted, told once.
+                if (oversizeDatagrams.fetch_add(1, std::memory_order_relaxed) == 0) {
+                    TraceL(1, "datagram over %d bytes dropped", capacity);
+                }
+                continue;
+            }
+            if (engine == nullptr) {
                 continue; // dropped
             }
             const bool isListening = listening;

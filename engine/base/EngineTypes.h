@@ -57,6 +57,10 @@ enum ProtocolId : int {
 };
 constexpr int kFirstRtpProtocol = 32; // every protocol below is the stream client
 
+// The longest datagram the receiver takes: one byte short of its 2048-byte
+// packet slot. Whoever reads datagrams for it needs this much room.
+constexpr int kMaxReceivedDatagramBytes = 2047;
+
 // Plain RTP: single socket, multicast and stream cloning, with and without
 // video. These carry an SSRC of their own and end with a stop packet.
 constexpr bool IsPlainRtpProtocol(int protocol) {

@@ -1,8 +1,8 @@
 // The jitter buffer: the jitter estimate, the targets that follow it, the
 // start of playout, the output fetch with its drift control, and resync.
+#include "engine/base/Trace.h"
 #include "engine/receive/PlayoutBuffers.h"
 #include "engine/receive/ReceiverClock.h"
-#include "engine/base/Trace.h"
 #include "engine/receive/liveudp.h"
 
 #include <algorithm>
@@ -70,12 +70,23 @@ void liveudp::CheckJitter() {
         interval = j.jitterMs;
     }
     interval = std::min(interval, kMaxIntervalMs);
+    if (!j.intervalKnown) {
+        // The first interval has nothing to deviate from: it only becomes
+        // the reference for the next one.
+        j.intervalKnown = true;
+        j.lastIntervalMs = interval;
+        j.lastArrivalMs = now;
+        PublishFigures();
+        return;
+    }
     const int d = static_cast<int>(std::abs(j.lastIntervalMs - interval));
     j.lastIntervalMs = interval;
     if (d > j.jitterMs) {
         j.jitterMs = d;
-    } else {
-        j.jitterMs += (d - j.jitterMs) / kJitterSmoothing;
+    } else if (d < j.jitterMs) {
+        // 1/20 of the way down, at least 1 ms: the truncated step alone
+        // would leave an estimate below 20 ms where it stands for ever.
+        j.jitterMs -= std::max(1, (j.jitterMs - d) / kJitterSmoothing);
     }
     if (j.jitterMs > j.peakMs) {
         j.peakMs = j.jitterMs;

@@ -3,10 +3,10 @@
 #include "engine/receive/liveudp.h"
 
 #include "engine/base/EngineOptions.h"
-#include "engine/receive/PlayoutBuffers.h"
-#include "engine/receive/ReceiverClock.h"
 #include "engine/base/Trace.h"
 #include "engine/base/initlive.h"
+#include "engine/receive/PlayoutBuffers.h"
+#include "engine/receive/ReceiverClock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -35,7 +35,6 @@ constexpr int kRelayHelloType = 97;
 constexpr int kRelayIgnoredType = 22;
 constexpr int kHelloNameMaxBytes = 255;
 constexpr int kHelloNameClearedBytes = 256;
-constexpr int kMaxDatagramBytes = 2047; // a full slot is refused by the check
 
 inline int Be16(const uint8_t *p) { return (p[0] << 8) | p[1]; }
 
@@ -276,7 +275,7 @@ int liveudp::CheckNewRTP(int slot) {
     uint8_t *p = slots_[slot];
     if (IsRtpProtocol(protocol_) && protocol_ != ProtocolRawUDP) {
         int length = lengths_[slot];
-        if (length > kMaxDatagramBytes) {
+        if (length > kMaxReceivedDatagramBytes) {
             TraceL(1, "Error, recsize=%d,n=%d", length, slot);
             return 3;
         }

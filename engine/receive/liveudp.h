@@ -27,10 +27,10 @@
 #pragma once
 
 #include "engine/base/EngineTypes.h"
-#include "engine/receive/PayloadDetection.h"
-#include "engine/receive/ReceiveDecoderSeams.h"
 #include "engine/base/RtpHeaderSize.h"
 #include "engine/dsp/SampleRateConverter.h"
+#include "engine/receive/PayloadDetection.h"
+#include "engine/receive/ReceiveDecoderSeams.h"
 
 #include <atomic>
 #include <cstdint>
@@ -273,6 +273,7 @@ class liveudp {
         int lastSeq = 0;
         int jitterMs = 0;
         int64_t lastIntervalMs = 0;
+        bool intervalKnown = false; // the first interval was measured
         int peakMs = -1;
         int64_t peakTimeMs = 0;
         int64_t decayTimeMs = 0;

@@ -4,8 +4,10 @@
 #include "tests/controller/SocketFixture.h"
 #include "tests/controller/UdpTestPeer.h"
 #include "tests/support/FreePort.h"
+#include "tests/support/TempDir.h"
 
 #include "engine/base/EngineOptions.h"
+#include "engine/base/Trace.h"
 
 #include <gtest/gtest.h>
 
@@ -83,11 +85,23 @@ TEST_F(ControllerDatagrams, WithTheMicrophoneOffOnlyControlPacketsReachTheEngine
         std::lock_guard<std::mutex> hold(seenMutex);
         seen.clear();
     }
-    // The receive buffer holds 1700 bytes: one more and the datagram is
-    // dropped whole, and the next one still arrives.
+    testsupport::TempDir dir;
+    SetTraceFileName(dir.File("libtrace.txt").c_str());
+    TraceLevel = 1;
+    // The receive buffer takes the engine's longest datagram, 2047 bytes
+    // (standard L16 at 44.1 kHz in 20 ms packets is 1776): one byte more and
+    // the datagram is dropped whole and counted, and the next one still
+    // arrives.
     SendAndSettle(farEnd,
-                  {kAudio, std::vector<uint8_t>(1701, 0x80), std::vector<uint8_t>(1700, 0x80)});
-    EXPECT_EQ(SeenLengths(), (std::vector<size_t>{160, 1700}));
+                  {kAudio, std::vector<uint8_t>(1776, 0x80), std::vector<uint8_t>(2048, 0x80),
+                   std::vector<uint8_t>(2047, 0x80), std::vector<uint8_t>(4000, 0x80)});
+    EXPECT_EQ(SeenLengths(), (std::vector<size_t>{160, 1776, 2047}));
+    EXPECT_EQ(controller.oversizeDatagrams.load(), 2);
+    TraceLevel = 0;
+    const std::string trace = testsupport::ReadFile(dir.File("libtrace.txt"));
+    const size_t first = trace.find("datagram over 2047 bytes dropped");
+    EXPECT_NE(first, std::string::npos) << trace;
+    EXPECT_EQ(trace.find("datagram over", first + 1), std::string::npos) << "traced once only";
 }
 
 TEST_F(ControllerDatagrams, OnlyAStreamingConnectionSends) {

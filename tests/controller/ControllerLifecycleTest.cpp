@@ -78,7 +78,7 @@ TEST_F(ControllerLifecycle, StartsWithTheDefaultsAndTheReceiveThreadRunning) {
     EXPECT_EQ(controller.localPort, 5004);
     EXPECT_EQ(controller.ownPresence, 1);
     EXPECT_EQ(controller.lastVideoFrameTime, -1);
-    EXPECT_EQ(controller.receiveBuffer.size(), 1700u);
+    EXPECT_EQ(controller.receiveBuffer.size(), 2047u); // the longest datagram the engine takes
     EXPECT_EQ(controller.inputEQ.gain[2], 205);
     EXPECT_EQ(controller.inputEQ.frequency[2], 100);
     EXPECT_EQ(controller.inputEQ.q[2], 60);

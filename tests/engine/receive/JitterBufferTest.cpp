@@ -93,11 +93,11 @@ TEST_F(JitterEstimate, SmoothedJitterFollowsTheIntervalDeviation) {
         int64_t afterMs;
         int jitter;
     };
-    // The second packet's deviation is its whole interval; steady packets
-    // pull the jitter down by 1/20 (truncated, so it rests at 19); a packet
-    // 30 ms late gives intervals 50, 10, 20 and deviations 30, 40, 10.
-    const Step steps[] = {{0, 0},   {20, 20}, {20, 19}, {20, 19}, {20, 19},
-                          {50, 30}, {10, 40}, {20, 39}, {20, 38}};
+    // The first interval is no deviation; a packet 30 ms late gives
+    // intervals 50, 10, 20 and deviations 30, 40, 10; steady packets then
+    // pull the jitter down by 1/20, at least 1 ms per packet.
+    const Step steps[] = {{0, 0},   {20, 0},  {20, 0},  {20, 0},  {20, 0},
+                          {50, 30}, {10, 40}, {20, 39}, {20, 38}, {20, 37}};
     int seq = 7;
     for (const Step &s : steps) {
         Arrive(s.afterMs, seq++);
@@ -107,12 +107,41 @@ TEST_F(JitterEstimate, SmoothedJitterFollowsTheIntervalDeviation) {
     EXPECT_EQ(h.rx->Quality().sequenceErrors, 0);
 }
 
+TEST_F(JitterEstimate, ASteadyStreamSettlesAtNoJitter) {
+    Arrive(0, 1);
+    Arrive(20, 2);
+    Arrive(40, 3); // deviations of 20 ms
+    Arrive(20, 4);
+    ASSERT_EQ(h.rx->SmoothedJitterMs(), 20);
+    int seq = 5;
+    for (int packet = 1; packet <= 20; ++packet) {
+        Arrive(20, seq++);
+        ASSERT_EQ(h.rx->SmoothedJitterMs(), 20 - packet) << "packet " << packet;
+    }
+    Arrive(20, seq++);
+    EXPECT_EQ(h.rx->SmoothedJitterMs(), 0);
+}
+
+// A station with a 10 ms minimum on a perfect 20 ms stream buffers 10 ms:
+// the stream's first interval adds no dynamic part.
+TEST(JitterLimits, APerfectStreamBuffersTheMinimum) {
+    Harness h(ProtocolRTP, Jitter(10, 200));
+    Harness::HoldAllBlocks();
+    for (int seq = 1; seq <= 100; ++seq) {
+        h.clock.Advance(20);
+        ASSERT_EQ(h.Feed(Rtp(kUnknownPt, seq, {1})), 0);
+        ASSERT_EQ(h.rx->BufferMs(), 10) << "packet " << seq;
+    }
+    EXPECT_EQ(h.rx->SmoothedJitterMs(), 0);
+    EXPECT_EQ(h.rx->Quality().peakJitterMs, 0);
+}
+
 TEST_F(JitterEstimate, SequenceErrorsAndLongGaps) {
     Arrive(0, 1);
     Arrive(20, 2);
     Arrive(20, 5); // jump: counted, nothing else measured
     EXPECT_EQ(h.rx->Quality().sequenceErrors, 1);
-    EXPECT_EQ(h.rx->SmoothedJitterMs(), 20);
+    EXPECT_EQ(h.rx->SmoothedJitterMs(), 0);
     Arrive(20, 3); // back: another error
     EXPECT_EQ(h.rx->Quality().sequenceErrors, 2);
     Arrive(60000, 4); // a minute later: the interval counts as 20 s
@@ -130,9 +159,10 @@ class DynamicLatency : public JitterEstimate {
 
 TEST_F(DynamicLatency, RisesAtOnceAndDecaysBy1of256PerSecond) {
     Arrive(0, 1);
-    Arrive(20, 2); // jitter and peak 20: (20 - 18) x 256
+    Arrive(0, 2);  // the first interval, 0 ms
+    Arrive(20, 3); // a deviation of 20: jitter and peak 20, (20 - 18) x 256
     EXPECT_EQ(h.rx->DynamicLatency(), 512);
-    int seq = 3;
+    int seq = 4;
     // Steady packets: the peak holds for 1001 ms, the decay waits 1001 ms
     // from the first packet.
     for (int t = 40; t < 1020; t += 20) {
@@ -169,8 +199,10 @@ TEST(JitterLimits, MaximumCapsTheDynamicPart) {
         EXPECT_EQ(h.rx->JitterMinMs(), c.minMs) << c.name;
         EXPECT_EQ(h.rx->JitterMaxMs(), c.maxMs) << c.name;
         h.Feed(Rtp(kUnknownPt, 1, {1}));
-        h.clock.Advance(200); // jitter and peak 200
+        h.clock.Advance(20);
         h.Feed(Rtp(kUnknownPt, 2, {1}));
+        h.clock.Advance(220); // a deviation of 200: jitter and peak 200
+        h.Feed(Rtp(kUnknownPt, 3, {1}));
         EXPECT_EQ(h.rx->DynamicLatency() / 256, c.dynamicMs) << c.name;
         EXPECT_GE(h.rx->BufferMs(), c.minMs) << c.name;
         EXPECT_LE(h.rx->BufferMs(), c.minMs + c.maxMs) << c.name;
