@@ -36,9 +36,11 @@ constexpr int kStopReplyPause = 5;
 
 // Engine results of ReceiveUDP the pass acts on.
 constexpr int kAccepted = 0;
-constexpr int kNoPayload = 1;      // the far end's stop packet, or not RTP version 2
+constexpr int kNoPayload = 1;      // a valid header without payload: the far end's stop packet
 constexpr int kDecoderRestart = 2; // SRT: the decoder needs a restart
 constexpr int kForeignSsrc = 5;    // refused by the SSRC filter
+// Every other result (too short, a malformed header, too long, a relay
+// datagram, 6 for a datagram that is not RTP) changes nothing here.
 
 bool IsSrt(int protocol) { return protocol == ProtocolSRTSend || protocol == ProtocolSRTReceive; }
 

@@ -225,106 +225,124 @@ void liveudp::TakeHello(const uint8_t *data, int length) {
 
 int liveudp::ReceiveUDP(const uint8_t *data, int length) {
     if (data == nullptr || length < kRtpHeaderBytes) {
-        return -1;
+        return ReceiveTooShort;
     }
     std::lock_guard<std::mutex> guard(lock_);
     if (ssrcFilter_) {
         int ssrc = 0;
         std::memcpy(&ssrc, data + 8, sizeof ssrc);
         if (ssrc != __atomic_load_n(&config_->rxssrc, __ATOMIC_RELAXED)) {
-            return 5;
+            return ReceiveOtherSsrc;
         }
     }
     if (protocol_ == ProtocolVemla) {
         if (data[1] == kRelayIgnoredType) {
-            return 4;
+            return ReceiveRelayIgnored;
         }
         if (data[1] == kRelayHelloType) {
             TakeHello(data, length);
-            return 0;
+            return ReceiveStored;
         }
-        hello_.state = 2;
     }
-    if (length > kSlotBytes) {
-        ResetReceiver(2);
-        TraceL(1, "CheckNewRTP error:%d", 3);
-        return 3;
-    }
+    // A datagram that fails the check is dropped and counted; the store,
+    // the playout and the receive state stay as they are, so a stray packet
+    // on the media port (STUN, a keep-alive, a broken sender) costs nothing.
     const int slot = ChooseSlot();
-    tags_[slot] = 0;
-    lengths_[slot] = length;
-    std::memcpy(slots_[slot], data, static_cast<size_t>(length));
-    const int code = CheckNewRTP(slot);
-    if (code != 0) {
-        ResetReceiver(2);
+    RtpHeader header;
+    const int code =
+        length > kSlotBytes ? ReceiveTooLong : CheckNewRTP(data, length, slot, &header);
+    if (code != ReceiveStored) {
+        malformed_.fetch_add(1, std::memory_order_relaxed);
         TraceL(1, "CheckNewRTP error:%d", code);
         return code;
     }
+    if (protocol_ == ProtocolVemla) {
+        hello_.state = 2; // relay media arrived
+    }
+    Store(data, header, slot);
     TraceL(3, "RcvUDP,RTPpl=%d,size=%d,seq=%d,payloadsize=%d", lastPayloadType_, length,
            currentSeq_, lengths_[slot]);
     if (lengths_[slot] == 0) {
-        return 1;
+        return ReceiveEmpty;
     }
     if (currentSeq_ != -1 && IsRtpProtocol(protocol_) && protocol_ != ProtocolRawUDP) {
         CheckJitter();
     }
-    return 0;
+    return ReceiveStored;
 }
 
-int liveudp::CheckNewRTP(int slot) {
-    uint8_t *p = slots_[slot];
-    if (IsRtpProtocol(protocol_) && protocol_ != ProtocolRawUDP) {
-        int length = lengths_[slot];
-        if (length > kMaxReceivedDatagramBytes) {
-            TraceL(1, "Error, recsize=%d,n=%d", length, slot);
-            return 3;
+int liveudp::CheckNewRTP(const uint8_t *p, int length, int slot, RtpHeader *header) const {
+    *header = RtpHeader{};
+    header->payloadLength = length;
+    std::memcpy(header->ssrc, p + 8, sizeof header->ssrc);
+    if (!IsRtpProtocol(protocol_) || protocol_ == ProtocolRawUDP) {
+        return ReceiveStored; // raw UDP carries no header: the datagram is kept whole
+    }
+    if (length > kMaxReceivedDatagramBytes) {
+        TraceL(1, "Error, recsize=%d,n=%d", length, slot);
+        return ReceiveTooLong;
+    }
+    if ((p[0] & 0x20) != 0) {
+        length -= p[length - 1]; // padding; may reach into the header (caught below)
+    }
+    if ((p[0] & 0xC0) != 0x80) {
+        return ReceiveNotRtp;
+    }
+    header->payloadType = p[1] & 0x7F;
+    const int fixedBytes = kRtpHeaderBytes + 4 * (p[0] & 0x0F); // CSRCs are header too
+    int headerBytes = fixedBytes;
+    if (header->payloadType == kMpegAudioPayloadType) {
+        headerBytes += kMpegPayloadHeaderBytes;
+    }
+    if ((p[0] & 0x10) != 0) {
+        // The extension follows the CSRC list; it and its words must lie
+        // inside the datagram.
+        if (fixedBytes + 4 > length) {
+            return ReceiveBadHeader;
         }
-        if ((p[0] & 0x20) != 0) {
-            length -= p[length - 1]; // padding; may reach into the header (code 2 below)
+        const uint8_t *ext = p + fixedBytes;
+        const int profile = Be16(ext);
+        const int words = Be16(ext + 2);
+        const int extensionBytes = 4 + 4 * words;
+        if (fixedBytes + extensionBytes > length) {
+            return ReceiveBadHeader;
         }
-        std::memcpy(lastSsrc_, p + 8, sizeof lastSsrc_);
-        if ((p[0] & 0xC0) != 0x80) {
-            return 1;
+        if (profile == kProfileOQ && words >= 1) {
+            header->hasReport = true;
+            header->report[0] = Be16(ext + 6);
+            header->report[1] = Be16(ext + 4);
+        } else if (profile == kProfileVJ && words >= 2) {
+            header->hasReport = true;
+            header->report[0] = Be16(ext + 10);
+            header->report[1] = Be16(ext + 8);
         }
-        lastPayloadType_ = p[1] & 0x7F;
-        const int fixedBytes = kRtpHeaderBytes + 4 * (p[0] & 0x0F); // CSRCs are header too
-        int header = fixedBytes;
-        if (lastPayloadType_ == kMpegAudioPayloadType) {
-            header += kMpegPayloadHeaderBytes;
-        }
-        if ((p[0] & 0x10) != 0) {
-            // The extension follows the CSRC list; it and its words must lie
-            // inside the datagram.
-            if (fixedBytes + 4 > length) {
-                return 2;
-            }
-            const uint8_t *ext = p + fixedBytes;
-            const int profile = Be16(ext);
-            const int words = Be16(ext + 2);
-            const int extensionBytes = 4 + 4 * words;
-            if (fixedBytes + extensionBytes > length) {
-                return 2;
-            }
-            if (profile == kProfileOQ && words >= 1) {
-                farReport_[0] = Be16(ext + 6);
-                farReport_[1] = Be16(ext + 4);
-            } else if (profile == kProfileVJ && words >= 2) {
-                farReport_[0] = Be16(ext + 10);
-                farReport_[1] = Be16(ext + 8);
-            }
-            header += extensionBytes;
-        }
-        if (header > length) {
-            return 2;
-        }
-        const int payload = length - header;
-        if (payload >= kSlotBytes) {
-            return 3;
-        }
-        const int seq = Be16(p + 2);
-        std::memmove(p, p + header, static_cast<size_t>(payload));
-        lengths_[slot] = payload;
+        headerBytes += extensionBytes;
+    }
+    if (headerBytes > length) {
+        return ReceiveBadHeader;
+    }
+    header->payloadOffset = headerBytes;
+    header->payloadLength = length - headerBytes;
+    if (header->payloadLength >= kSlotBytes) {
+        return ReceiveTooLong;
+    }
+    header->sequence = Be16(p + 2);
+    return ReceiveStored;
+}
 
+void liveudp::Store(const uint8_t *data, const RtpHeader &header, int slot) {
+    tags_[slot] = 0;
+    lengths_[slot] = header.payloadLength;
+    std::memcpy(slots_[slot], data + header.payloadOffset,
+                static_cast<size_t>(header.payloadLength));
+    std::memcpy(lastSsrc_, header.ssrc, sizeof lastSsrc_);
+    if (IsRtpProtocol(protocol_) && protocol_ != ProtocolRawUDP) {
+        lastPayloadType_ = header.payloadType;
+        if (header.hasReport) {
+            farReport_[0] = header.report[0];
+            farReport_[1] = header.report[1];
+        }
+        const int seq = header.sequence;
         currentSeq_ = seq;
         bool duplicate = false;
         for (int i = 0; i < kPacketSlots; ++i) {
@@ -343,8 +361,7 @@ int liveudp::CheckNewRTP(int slot) {
             tags_[slot] = seq + 1;
         }
     } else {
-        // Raw UDP carries no header: the datagram is kept whole and numbered
-        // in arrival order.
+        // Raw UDP: numbered in arrival order.
         currentSeq_ = syntheticSeq_;
         tags_[slot] = syntheticSeq_ + 1;
         syntheticSeq_ = (syntheticSeq_ + 1) % (kSequenceNumbers - 1);
@@ -355,7 +372,6 @@ int liveudp::CheckNewRTP(int slot) {
     int ssrc = 0;
     std::memcpy(&ssrc, lastSsrc_, sizeof ssrc);
     __atomic_store_n(&config_->rxssrc, ssrc, __ATOMIC_RELAXED);
-    return 0;
 }
 
 void liveudp::CountDuplicate(int tag) {

@@ -60,6 +60,18 @@ enum ReceiveState : int {
 // A held state 2 or 3 is kept this long before state 0 replaces it.
 constexpr int kErrorHoldMs = 500;
 
+// Results of ReceiveUDP.
+enum ReceiveResult : int {
+    ReceiveTooShort = -1,    // shorter than an RTP header; nothing stored
+    ReceiveStored = 0,       // stored; or, in the relay protocol, a hello taken
+    ReceiveEmpty = 1,        // a valid header with nothing after it: the far end's stop packet
+    ReceiveBadHeader = 2,    // header longer than the datagram (CSRCs, extension, padding)
+    ReceiveTooLong = 3,      // longer than 2047 bytes
+    ReceiveRelayIgnored = 4, // relay protocol: a datagram of the relay's own
+    ReceiveOtherSsrc = 5,    // the SSRC filter is on and this is another sender
+    ReceiveNotRtp = 6,       // not RTP version 2 (STUN, keep-alives, anything else)
+};
+
 // How SendAudio takes the receiver's lock.
 enum class FetchLock { Wait, Try };
 
@@ -89,11 +101,9 @@ class liveudp {
     liveudp(const liveudp &) = delete;
     liveudp &operator=(const liveudp &) = delete;
 
-    // Intake of one datagram. -1 shorter than 12 bytes; 0 stored (or a relay
-    // hello taken); 1 stored with nothing after the header; 1, 2, 3 from the
-    // header check (not version 2; header longer than the datagram; longer
-    // than 2047 bytes), which empties the store; 4 relay datagram ignored;
-    // 5 another SSRC while the filter is on.
+    // Intake of one datagram: a ReceiveResult. A datagram that fails the
+    // header check (ReceiveBadHeader, ReceiveTooLong, ReceiveNotRtp) is
+    // dropped and counted and changes nothing else.
     int ReceiveUDP(const uint8_t *data, int length);
 
     // The output path's fetch: keeps the output queue and the store at their
@@ -138,6 +148,8 @@ class liveudp {
     // Grows by one at every store reset, when the received-level meter must
     // start again from zero.
     uint32_t LevelResets() const { return levelResets_.load(std::memory_order_relaxed); }
+    // Datagrams dropped by the header check.
+    uint32_t MalformedDatagrams() const { return malformed_.load(std::memory_order_relaxed); }
 
     // What the detection found; -1 while unknown.
     int ReceivedCodec() const { return receivedCodec_; }
@@ -193,7 +205,21 @@ class liveudp {
 
     void InitialState(bool construction);
     int64_t NowMs() const;
-    int CheckNewRTP(int slot);
+    // What the header check takes from a datagram before it is stored.
+    struct RtpHeader {
+        int payloadType = 0;
+        int sequence = 0;
+        int payloadOffset = 0;
+        int payloadLength = 0;
+        uint8_t ssrc[4] = {};
+        bool hasReport = false; // a quality report of the far end came with it
+        int32_t report[2] = {};
+    };
+    // The header check; touches nothing. ReceiveStored when the datagram may
+    // go into `slot` (named only in the trace), else why not.
+    int CheckNewRTP(const uint8_t *data, int length, int slot, RtpHeader *header) const;
+    // Puts a checked datagram's payload into the slot and takes its header.
+    void Store(const uint8_t *data, const RtpHeader &header, int slot);
     int ChooseSlot() const;
     int OldestSlot() const;
     int FirstFreeSlot() const;
@@ -247,6 +273,7 @@ class liveudp {
     const ReceiverClock *clock_;
     std::mutex lock_;
     std::atomic<uint32_t> levelResets_{0};
+    std::atomic<uint32_t> malformed_{0}; // datagrams that failed the header check
 
     // --- Playout ---
     bool startPending_ = true;

@@ -8,12 +8,17 @@
 #include "platform/audio/VirtualAudioBackend.h"
 #include "tests/controller/UdpTestPeer.h"
 #include "tests/controller/VirtualDesk.h"
+#include "tests/support/FreePort.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -104,6 +109,49 @@ TEST_F(ControllerEngineUdp, DisconnectSendsTheStopPacketBeforeTheSocketCloses) {
     EXPECT_EQ(d.bytes[0] & 0xC0, 0x80);
     EXPECT_TRUE(controller.audioSockets.empty());
     EXPECT_EQ(controller.engine, nullptr);
+}
+
+// A STUN request or any other datagram that is not RTP, arriving from the
+// far end of a listening connection, is dropped by the engine: the return
+// stream goes on to the same sender, as it does for the far end's audio.
+TEST_F(ControllerEngineUdp, AStrayDatagramDoesNotEndAListeningConnectionsReturnStream) {
+    UdpTestPeer farEnd("127.0.0.1", 0);
+    const int port = testsupport::FreeLoopbackPort(testsupport::PortKind::Udp);
+    UseStation(ProtocolRTP, 0);
+    StationProfile s = controller.profile;
+    std::snprintf(s.server, sizeof(s.server), ":%d", port);
+    controller.NewProfile(&s);
+    // With the microphone off every sender the connection learns is
+    // announced (code 19), also one learnt again after the stream ended.
+    std::atomic<int> sendersLearnt{0};
+    QObject::connect(&controller, &CLiveLib::UpdateCall,
+                     [&](const QString &, int code) { sendersLearnt += code == 19 ? 1 : 0; });
+    ASSERT_EQ(controller.Connect(true).toStdString(), "");
+    uint16_t sequence = 0;
+    auto streamingFor = [&](std::chrono::milliseconds time) {
+        const auto end = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < end) {
+            EXPECT_TRUE(farEnd.SendTo("127.0.0.1", port,
+                                      testsupport::RtpDatagram(172, 0x1234, ++sequence)));
+            std::this_thread::sleep_for(20ms);
+            QCoreApplication::processEvents();
+        }
+    };
+    streamingFor(200ms);
+    ASSERT_EQ(controller.callState.load(), CallStreaming) << "the sender was not learnt";
+
+    const std::vector<uint8_t> stun = {0x00, 0x01, 0x00, 0x00, 0x21, 0x12, 0xA4, 0x42, 1,  2,
+                                       3,    4,    5,    6,    7,    8,    9,    10,   11, 12};
+    std::vector<uint8_t> notVersion2 = testsupport::RtpDatagram(12, 0x1234, 0);
+    notVersion2[0] = 0x40;
+    for (const std::vector<uint8_t> &stray : {stun, notVersion2}) {
+        ASSERT_TRUE(farEnd.SendTo("127.0.0.1", port, stray));
+        streamingFor(100ms);
+        EXPECT_EQ(controller.callState.load(), CallStreaming) << stray.size();
+        ASSERT_EQ(controller.audioSockets.size(), 1u);
+        EXPECT_EQ(controller.audioSockets.front().destinations.size(), 1u) << stray.size();
+    }
+    EXPECT_EQ(sendersLearnt.load(), 1) << "the return stream was stopped and started again";
 }
 
 } // namespace

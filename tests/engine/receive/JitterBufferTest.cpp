@@ -235,6 +235,38 @@ TEST(Playout, StartsOnceTheStoreReachesTheTarget) {
     EXPECT_EQ(s.h.played[2 * 960], (101 * 10) << 16);
 }
 
+// A stray datagram on the media port (STUN, a broken header) is dropped:
+// the stream plays on without a gap, buffering does not start over.
+TEST(Playout, AStrayDatagramLeavesThePlayingStreamAlone) {
+    L16Stream s(Jitter(100, 0), 48000, 960);
+    s.StartPlayout();
+    ASSERT_EQ(s.h.Fetch(), 3);
+    const std::vector<uint8_t> stun = {0x00, 0x01, 0x00, 0x00, 0x21, 0x12, 0xA4, 0x42, 1,  2,
+                                       3,    4,    5,    6,    7,    8,    9,    10,   11, 12};
+    std::vector<uint8_t> badCsrc = Rtp(kL16Pt, 1, {});
+    badCsrc[0] |= 0x0F;
+    const int stored = s.h.rx->StoredPackets();
+    s.h.clock.Advance(1000); // past the hold of the buffering state
+    s.h.rx->SetError(ReceiveStateOk);
+    EXPECT_EQ(s.h.Feed(stun), ReceiveNotRtp);
+    EXPECT_EQ(s.h.Feed(badCsrc), ReceiveBadHeader);
+    EXPECT_EQ(s.h.Feed(std::vector<uint8_t>(3000, 0x80)), ReceiveTooLong);
+    EXPECT_EQ(s.h.rx->StoredPackets(), stored);
+    EXPECT_EQ(s.h.rx->MalformedDatagrams(), 3u);
+    EXPECT_FALSE(s.h.rx->StartPending());
+    EXPECT_EQ(s.h.ReceiveState(), ReceiveStateOk);
+    // The packets go on in order: every block follows the last one.
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(s.Send(), 0);
+        s.h.Fetch();
+    }
+    ASSERT_GE(s.h.blockFrames.size(), 20u);
+    for (size_t b = 0; b < s.h.blockFrames.size(); ++b) {
+        EXPECT_EQ(s.h.played[b * 960 * 2], static_cast<int32_t>((100 + b) * 10) << 16) << b;
+    }
+    EXPECT_EQ(s.h.rx->Quality().underruns, 0);
+}
+
 TEST(Playout, ALowerTargetAtTheFirstDecodeDropsInsteadOfWaiting) {
     L16Stream s(Jitter(10, 0), 48000, 960); // 10 ms at 20 ms packets: target 0
     for (int i = 0; i < 3; ++i) {

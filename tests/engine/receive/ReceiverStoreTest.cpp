@@ -59,20 +59,29 @@ std::vector<IntakeCase> IntakeCases() {
     extensionAfterCsrc.extensionProfile = 0x1234;
     extensionAfterCsrc.extensionWords = Bytes(8);
 
+    // A STUN binding request (RFC 5389): type 1, no attributes, the magic
+    // cookie and a transaction id.
+    const std::vector<uint8_t> stun = {0x00, 0x01, 0x00, 0x00, 0x21, 0x12, 0xA4, 0x42, 1,  2,
+                                       3,    4,    5,    6,    7,    8,    9,    10,   11, 12};
+
+    // Malformed datagrams are dropped and counted: the three stored packets
+    // stay.
     return {
-        {"shorter_than_a_header", Bytes(11), -1, 3},
-        {"header_only", Rtp(kUnknownPt, 50, {}), 1, 4},
-        {"rtp_packet", Rtp(kUnknownPt, 50, Bytes(160)), 0, 4},
-        {"extension_after_csrcs", Rtp(kUnknownPt, 50, Bytes(8), extensionAfterCsrc), 0, 4},
-        {"version_1", WithByte(Rtp(kUnknownPt, 50, Bytes(8)), 0, 0x40), 1, 0},
-        {"csrcs_past_the_end", csrcShort, 2, 0},
-        {"csrcs_fill_everything", Rtp(kUnknownPt, 50, {}, manyCsrc), 1, 4},
-        {"extension_past_the_end", extensionLong, 2, 0},
-        {"extension_header_past_the_end", extensionHeaderMissing, 2, 0},
-        {"padding_into_the_header", paddingIntoHeader, 2, 0},
-        {"2047_bytes", Rtp(kUnknownPt, 50, Bytes(2035)), 0, 4},
-        {"2048_bytes", Rtp(kUnknownPt, 50, Bytes(2036)), 3, 0},
-        {"2049_bytes", Rtp(kUnknownPt, 50, Bytes(2037)), 3, 0},
+        {"shorter_than_a_header", Bytes(11), ReceiveTooShort, 3},
+        {"header_only", Rtp(kUnknownPt, 50, {}), ReceiveEmpty, 4},
+        {"rtp_packet", Rtp(kUnknownPt, 50, Bytes(160)), ReceiveStored, 4},
+        {"extension_after_csrcs", Rtp(kUnknownPt, 50, Bytes(8), extensionAfterCsrc), ReceiveStored,
+         4},
+        {"version_1", WithByte(Rtp(kUnknownPt, 50, Bytes(8)), 0, 0x40), ReceiveNotRtp, 3},
+        {"stun_binding_request", stun, ReceiveNotRtp, 3},
+        {"csrcs_past_the_end", csrcShort, ReceiveBadHeader, 3},
+        {"csrcs_fill_everything", Rtp(kUnknownPt, 50, {}, manyCsrc), ReceiveEmpty, 4},
+        {"extension_past_the_end", extensionLong, ReceiveBadHeader, 3},
+        {"extension_header_past_the_end", extensionHeaderMissing, ReceiveBadHeader, 3},
+        {"padding_into_the_header", paddingIntoHeader, ReceiveBadHeader, 3},
+        {"2047_bytes", Rtp(kUnknownPt, 50, Bytes(2035)), ReceiveStored, 4},
+        {"2048_bytes", Rtp(kUnknownPt, 50, Bytes(2036)), ReceiveTooLong, 3},
+        {"2049_bytes", Rtp(kUnknownPt, 50, Bytes(2037)), ReceiveTooLong, 3},
     };
 }
 
@@ -87,8 +96,14 @@ TEST_P(Intake, ResultCodeAndStore) {
     }
     // Exact-size heap copy: a read past the datagram is an ASan fault.
     std::vector<uint8_t> exact(c.datagram);
-    EXPECT_EQ(h.rx->ReceiveUDP(exact.data(), static_cast<int>(exact.size())), c.result);
+    const int result = h.rx->ReceiveUDP(exact.data(), static_cast<int>(exact.size()));
+    EXPECT_EQ(result, c.result);
     EXPECT_EQ(h.rx->StoredPackets(), c.storedAfter);
+    const bool malformed =
+        result == ReceiveNotRtp || result == ReceiveBadHeader || result == ReceiveTooLong;
+    EXPECT_EQ(h.rx->MalformedDatagrams(), malformed ? 1u : 0u);
+    EXPECT_EQ(h.rx->LevelResets(), 0u) << "the store was emptied";
+    EXPECT_EQ(h.config.rxssrc, static_cast<int>(0x44332211)); // the stream's, untouched
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Intake, testing::ValuesIn(IntakeCases()),
