@@ -37,6 +37,10 @@ PACKAGES=(
     qtbase5-dev qtmultimedia5-dev libqt5multimedia5-plugins qttools5-dev gstreamer1.0-plugins-good
     libsofia-sip-ua-dev libfdk-aac-dev libopus-dev libmad0-dev libx264-dev portaudio19-dev
     libzip-dev libcurl4-openssl-dev libssl-dev
+    # application: SVG pictures, the fonts the windows name, the link handler
+    libqt5svg5 fonts-cabin fonts-liberation xdg-utils
+    # window tests on an X server
+    xvfb xauth x11-utils xdotool imagemagick
     # test peers
     ffmpeg sox tshark sip-tester baresip-core kamailio kamailio-presence-modules
     kamailio-tls-modules libxml2-utils icecast2 twolame libtwolame-dev libspandsp-dev stun-server coturn python3
