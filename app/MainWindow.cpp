@@ -1,0 +1,241 @@
+#include "app/MainWindow.h"
+
+#include "app/SingleInstance.h"
+#include "app/about.h"
+#include "app/common/AppGlobals.h"
+#include "app/common/SettingsFile.h"
+#include "app/common/WindowHelpers.h"
+#include "controller/CLiveLib.h"
+#include "controller/LivelibEngine.h"
+#include "ui_MainWindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLocalServer>
+#include <QNetworkProxyFactory>
+#include <QScreen>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStandardPaths>
+
+namespace {
+
+const char kOrganisation[] = "Brantwell";
+const char kGeometryKey[] = "Geometry/MainWindow";
+const char kWindowTitle[] = "ORVI LIVE FL";
+
+// The fonts the style sheets call "Neo Sans", in the order they are made
+// known: regular, medium, bold.
+const char *const kNeoSansFiles[] = {":/files/Cabin-Regular.otf", ":/files/Cabin-Medium.otf",
+                                     ":/files/Cabin-Bold.otf"};
+const char kNeoSansFamily[] = "Cabin";
+
+constexpr double kFontSizePx = 15.0;
+constexpr double kHighDensityFontSizePx = 10.5;
+
+// Only selects the kind of proxy query: the proxy used for plain web traffic.
+const char kProxyQueryUrl[] = "http://example.com/";
+
+// True when the rectangle lies within the available area of the screen that
+// holds its top-left corner.
+bool OnItsScreen(const QRect &rect) {
+    const QScreen *screen = QGuiApplication::screenAt(rect.topLeft());
+    return screen != nullptr && screen->availableGeometry().contains(rect);
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
+    controller_ = new CLiveLib(this, LivelibEngineFactory());
+    ControlLiveLib = controller_;
+    connect(controller_, &QObject::destroyed, [] { ControlLiveLib = nullptr; });
+
+    inisettings = nullptr;
+    WebUserAgent = QStringLiteral("OrviLiveFL(_%1_)MAC").arg(QLatin1String(version)).toUtf8();
+
+    ListenForLaterStarts();
+
+    controller_->inputWidth = 32;
+    controller_->outputWidth = 32;
+    controller_->inputChannels = 2;
+
+    OpenSettingsAndDataFolder();
+
+    const double devicePixelRatio = devicePixelRatioF();
+    ui = new Ui::MainWindow;
+    ui->setupUi(this);
+
+    RegisterFonts();
+    SetApplicationFont(devicePixelRatio);
+    setWindowTitle(QLatin1String(kWindowTitle));
+
+    proxies = QNetworkProxyFactory::systemProxyForQuery(
+        QNetworkProxyQuery(QUrl(QLatin1String(kProxyQueryUrl))));
+
+    about_ = new about(nullptr);
+    connections_.Connect(about_, &about::SwitchToLive, this, &MainWindow::ShowLiveWindow,
+                         "ShowLiveWindow", Qt::AutoConnection);
+
+    AdaptMenus();
+    RestoreGeometry();
+
+    stack_ = new QStackedWidget(nullptr);
+    stack_->setStyleSheet(QStringLiteral("QStackedWidget{background-color: #202020;}"));
+    setCentralWidget(stack_);
+
+    stack_->show();
+    ui->actionOpen_file_for_playing->setVisible(false);
+    ui->actionChoose_file_for_recording->setVisible(false);
+}
+
+MainWindow::~MainWindow() {
+    delete about_;
+    about_ = nullptr;
+    delete localServer_;
+    localServer_ = nullptr;
+    delete stack_;
+    stack_ = nullptr;
+    delete inisettings;
+    inisettings = nullptr;
+    delete ui;
+    ui = nullptr;
+    // The controller goes with the remaining children, last.
+}
+
+void MainWindow::ListenForLaterStarts() {
+    localServer_ = new QLocalServer(this);
+    connections_.Connect(localServer_, &QLocalServer::newConnection, this,
+                         &MainWindow::receiveICPMessage, "receiveICPMessage", Qt::AutoConnection);
+    // This is the running instance: a name left by one that crashed is stale.
+    const QString name = HandOverServerName();
+    QLocalServer::removeServer(name);
+    localServer_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!localServer_->listen(name)) {
+        qWarning("Cannot listen for later starts on %s: %s", qPrintable(name),
+                 qPrintable(localServer_->errorString()));
+    }
+}
+
+void MainWindow::OpenSettingsAndDataFolder() {
+    inisettings = new QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                                QLatin1String(kOrganisation), QCoreApplication::applicationName());
+    KeepSettingsFilePrivate(inisettings->fileName());
+
+    inipath = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+              QStringLiteral("/com.brantwell.") + QCoreApplication::applicationName() +
+              QLatin1Char('/');
+    if (!QDir().mkpath(inipath)) {
+        qWarning("Cannot create the data folder %s", qPrintable(inipath));
+    }
+}
+
+void MainWindow::RegisterFonts() {
+    for (const char *file : kNeoSansFiles) {
+        if (QFontDatabase::addApplicationFont(QLatin1String(file)) < 0) {
+            qWarning("Cannot load the font %s", file);
+        }
+    }
+    QFont::insertSubstitution(QStringLiteral("Neo Sans"), QLatin1String(kNeoSansFamily));
+}
+
+void MainWindow::SetApplicationFont(double devicePixelRatio) {
+    fontsize = devicePixelRatio > 1.0 ? kHighDensityFontSizePx : kFontSizePx;
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("Arial"));
+    font.setPixelSize(static_cast<int>(fontsize));
+    QApplication::setFont(font);
+}
+
+// The menu entries that need no settings: the editor stays hidden, the upload
+// entries get their own names and keys. Entries governed by the settings
+// switches stay hidden until the settings say otherwise.
+void MainWindow::AdaptMenus() {
+    ui->actionAudio_Editor->setVisible(false);
+    ui->menuPresence->menuAction()->setVisible(false);
+    for (QAction *entry :
+         {ui->actionAFT, ui->actionFTP, ui->actionDIRA, ui->actionFT, ui->actionSTORY}) {
+        entry->setVisible(false);
+    }
+    ui->actionAFT->setText(QStringLiteral("DigaMailbox"));
+    ui->actionAFT->setShortcut(QKeySequence(QStringLiteral("D")));
+    ui->actionDIRA->setShortcut(QKeySequence(QStringLiteral("I")));
+    ui->actionFTP->setShortcut(QKeySequence(QStringLiteral("F")));
+
+    connections_.Connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::ShowAboutWindow,
+                         "ShowAboutWindow", Qt::AutoConnection);
+    connections_.Connect(ui->actionExit, &QAction::triggered, this, &MainWindow::close, "close",
+                         Qt::AutoConnection);
+}
+
+// Back where the user left the window; a place no screen shows any more (a
+// display since unplugged or smaller) is fitted into the nearest screen.
+void MainWindow::RestoreGeometry() {
+    QRect rect = inisettings->value(QLatin1String(kGeometryKey), geometry()).toRect();
+    if (rect != geometry()) {
+        if (OnItsScreen(rect)) {
+            setGeometry(rect);
+        } else {
+            AdjustWindowPosition(this, &rect);
+        }
+    }
+    storedGeometry_ = rect;
+}
+
+void MainWindow::ActivateMe() {
+    repaint();
+    activateWindow();
+    if (stack_ != nullptr && stack_->currentWidget() != nullptr) {
+        stack_->currentWidget()->setFocus();
+    }
+}
+
+void MainWindow::ActivateMainWindow() { ActivateMe(); }
+
+bool MainWindow::CheckStationPinCode(QString name, QString seed) {
+    Q_UNUSED(name)
+    Q_UNUSED(seed)
+    return true;
+}
+
+void MainWindow::SettingsClicked(QRect rect) { Q_UNUSED(rect) }
+
+void MainWindow::newURL(QString url) {
+    // Stations from links are added by the station chooser; without one
+    // there is nothing to add them to.
+    Q_UNUSED(url)
+}
+
+void MainWindow::ShowAboutWindow() { about_->show(); }
+
+void MainWindow::ShowLiveWindow() {
+    about_->hide();
+    ActivateMe();
+}
+
+void MainWindow::BringForward() {
+    activateWindow();
+    raise();
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent *event) { event->ignore(); }
+
+void MainWindow::resizeEvent(QResizeEvent *event) { Q_UNUSED(event) }
+
+void MainWindow::closeEvent(QCloseEvent *event) { event->accept(); }
+
+void MainWindow::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    ActivateMe();
+}
+
+void MainWindow::hideEvent(QHideEvent *event) {
+    QMainWindow::hideEvent(event);
+    storedGeometry_ = geometry();
+    if (inisettings != nullptr) {
+        inisettings->setValue(QLatin1String(kGeometryKey), storedGeometry_);
+    }
+}

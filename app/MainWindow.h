@@ -1,0 +1,81 @@
+// The program's only main window and the owner of the application side: the
+// engine controller, the settings store and data folder, the local server of
+// the single-instance hand-over, the about box and the dialogs. It makes the
+// connections between its parts through one connection book. GUI thread only.
+#pragma once
+
+#include "app/common/ConnectionBook.h"
+
+#include <QByteArray>
+#include <QLocale>
+#include <QMainWindow>
+#include <QRect>
+#include <QString>
+
+class CLiveLib;
+class QLocalServer;
+class QStackedWidget;
+class about;
+
+namespace Ui {
+class MainWindow;
+}
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Interprets one message a later start sent: true when nothing further
+    // is to be done, false when the station URI it carried was refused.
+    bool CheckCommandLine(const QByteArray &message);
+
+    // Every connection this window and main made between the parts.
+    ConnectionBook &connections() { return connections_; }
+
+    // The parts the window owns, for the code that wires them and for tests.
+    CLiveLib *controller() const { return controller_; }
+    QLocalServer *localServer() const { return localServer_; }
+    about *aboutBox() const { return about_; }
+    QStackedWidget *stack() const { return stack_; }
+
+  public slots:
+    // Brings the window forward and gives the focus to the current page.
+    void ActivateMe();
+    void ActivateMainWindow();
+    bool CheckStationPinCode(QString name, QString seed);
+    void SettingsClicked(QRect rect);
+    // A station link opened while the program runs.
+    void newURL(QString url);
+    // A later start connected to the hand-over server.
+    void receiveICPMessage();
+    void ShowAboutWindow();
+    void ShowLiveWindow();
+
+  protected:
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+  private:
+    void ListenForLaterStarts();
+    void OpenSettingsAndDataFolder();
+    void RegisterFonts();
+    void SetApplicationFont(double devicePixelRatio);
+    void AdaptMenus();
+    void RestoreGeometry();
+    void BringForward();
+
+    QRect storedGeometry_;
+    about *about_ = nullptr;
+    QStackedWidget *stack_ = nullptr;
+    Ui::MainWindow *ui = nullptr;
+    QLocalServer *localServer_ = nullptr;
+    QLocale::Language language_ = QLocale::English;
+    CLiveLib *controller_ = nullptr;
+    ConnectionBook connections_;
+};
