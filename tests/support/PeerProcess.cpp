@@ -163,6 +163,16 @@ void PeerProcess::Stop() {
     }
 }
 
+void PeerProcess::Kill() {
+    if (pid_ <= 0) {
+        return;
+    }
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+}
+
 std::string PeerProcess::Log() const {
     std::ifstream in(logPath_);
     std::stringstream ss;

@@ -30,7 +30,10 @@ class PeerProcess {
     int Wait(std::chrono::milliseconds timeout);
 
     void Stop();
+    // Ends the process at once with SIGKILL, as a crash would, and reaps it.
+    void Kill();
     bool Running();
+    int pid() const { return pid_; }
     std::string Log() const;
     const std::string &LogPath() const { return logPath_; }
 

@@ -1,0 +1,322 @@
+// The main window as the program builds it, in private XDG folders.
+#include "app/MainWindow.h"
+#include "app/about.h"
+#include "app/common/AppGlobals.h"
+#include "app/common/WindowHelpers.h"
+#include "controller/CLiveLib.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/UnixSocketPeer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+int ModeOf(const std::string &path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+}
+
+void StoreGeometry(const apptest::XdgSandbox &sandbox, const QRect &rect) {
+    QSettings store(QString::fromStdString(sandbox.settingsFile()), QSettings::IniFormat);
+    store.setValue("Geometry/MainWindow", rect);
+}
+
+TEST(MainWindow, BuildsItsPartsInPrivateFolders) {
+    apptest::XdgSandbox sandbox;
+    apptest::QtMessageLog log;
+    MainWindow window;
+
+    EXPECT_EQ(window.windowTitle(), "ORVI LIVE FL");
+    EXPECT_EQ(window.minimumSize(), QSize(320, 482));
+    EXPECT_EQ(window.maximumSize(), QSize(320, 482));
+    EXPECT_FALSE(window.windowIcon().isNull());
+    EXPECT_EQ(window.styleSheet(), "QMenu{\nfont:10pt arial;\n}\n\nQMenuBar{\nfont:10pt arial;\n}");
+
+    EXPECT_EQ(ControlLiveLib, window.controller());
+    EXPECT_EQ(window.controller()->parent(), &window);
+    EXPECT_EQ(window.controller()->inputWidth, 32);
+    EXPECT_EQ(window.controller()->outputWidth, 32);
+    EXPECT_EQ(window.controller()->inputChannels, 2);
+    EXPECT_EQ(WebUserAgent, "OrviLiveFL(_4.2.1_)MAC");
+    EXPECT_STREQ(version, "4.2.1");
+
+    ASSERT_NE(inisettings, nullptr);
+    EXPECT_EQ(inisettings->fileName().toStdString(), sandbox.settingsFile());
+    EXPECT_EQ(ModeOf(sandbox.settingsFile()), 0600);
+    EXPECT_EQ(inipath.toStdString(), sandbox.dataFolder());
+    EXPECT_TRUE(QFileInfo(inipath).isDir()) << "made with the folders above it";
+
+    EXPECT_TRUE(window.localServer()->isListening());
+    EXPECT_EQ(window.localServer()->fullServerName().toStdString(),
+              sandbox.runtimeDir() + "/orviliveFLipc");
+
+    ASSERT_NE(window.stack(), nullptr);
+    EXPECT_EQ(window.centralWidget(), window.stack());
+    EXPECT_EQ(window.stack()->styleSheet(), "QStackedWidget{background-color: #202020;}");
+    ASSERT_NE(window.aboutBox(), nullptr);
+    EXPECT_EQ(window.aboutBox()->parent(), nullptr);
+    EXPECT_FALSE(window.aboutBox()->isVisible());
+
+    EXPECT_EQ(QFontInfo(QFont("Neo Sans")).family(), "Cabin");
+    EXPECT_EQ(fontsize, 15.0);
+    EXPECT_EQ(QApplication::font().family(), "Arial");
+    EXPECT_EQ(QApplication::font().pixelSize(), 15);
+    EXPECT_EQ(QFontInfo(QApplication::font()).family(), "Liberation Sans");
+
+    EXPECT_TRUE(log.problems().isEmpty()) << log.problems().join('\n').toStdString();
+}
+
+TEST(MainWindow, MenusHoldTheFormsEntries) {
+    apptest::XdgSandbox sandbox;
+    MainWindow window;
+    struct Entry {
+        const char *name;
+        const char *text;
+        const char *shortcut;
+        bool visible;
+        QAction::MenuRole role;
+    };
+    const QAction::MenuRole plain = QAction::TextHeuristicRole;
+    const Entry entries[] = {
+        {"actionOpen_file_for_playing", "Open file for playing...", "L", false, plain},
+        {"actionChoose_file_for_recording", "Choose file to record to...", "", false, plain},
+        {"actionFrom_file", "From a file", "", true, plain},
+        {"actionFrom_internet", "From the internet", "", true, plain},
+        {"actionAdd_Station", "Add Station...", "", true, plain},
+        {"actionExit", "Exit", "", true, QAction::QuitRole},
+        {"actionAudio_Editor", "Audio Editor", "E", false, plain},
+        {"actionAFT", "DigaMailbox", "D", false, plain},
+        {"actionFTP", "FTP", "F", false, plain},
+        {"actionFT", "FT", "T", false, plain},
+        {"actionDIRA", "Doduzi", "I", false, plain},
+        {"actionSTORY", "STORY", "T", false, plain},
+        {"actionSelect_a_station", "Select a station...", "S", true, plain},
+        {"actionSelect_audio_I_O", "Select audio I/O...", "A", true, plain},
+        {"actionSelect_video_I_O", "Select video ...", "V", true, plain},
+        {"actionOptions", "Options...", "", true, QAction::PreferencesRole},
+        {"actionAbout", "About", "", true, QAction::AboutRole},
+        {"actionAvailable", "available", "", true, plain},
+        {"actionBusy", "busy", "", true, plain},
+        {"actionAway", "away", "", true, plain},
+        {"actionOn_the_phone", "on the phone", "", true, plain},
+        {"actionOffline", "offline", "", true, plain},
+    };
+    for (const Entry &e : entries) {
+        SCOPED_TRACE(e.name);
+        const QAction *action = window.findChild<QAction *>(e.name);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), e.text);
+        EXPECT_EQ(action->shortcut(), QKeySequence(e.shortcut));
+        EXPECT_EQ(action->isVisible(), e.visible);
+        EXPECT_EQ(action->menuRole(), e.role);
+    }
+    EXPECT_FALSE(window.findChild<QAction *>("actionAbout")->isIconVisibleInMenu());
+    EXPECT_EQ(window.findChild<QAction *>("actionFT")->toolTip(), "File Transfer");
+    EXPECT_EQ(window.findChild<QAction *>("actionSTORY")->toolTip(), "Story transfer");
+    EXPECT_EQ(window.findChild<QAction *>("actionSelect_video_I_O")->toolTip(), "Select video");
+    for (const char *presence :
+         {"actionAvailable", "actionBusy", "actionAway", "actionOn_the_phone", "actionOffline"}) {
+        const QAction *action = window.findChild<QAction *>(presence);
+        EXPECT_TRUE(action->isCheckable());
+        EXPECT_EQ(action->isChecked(), std::string(presence) == "actionAvailable");
+    }
+
+    const QList<QAction *> bar = window.menuBar()->actions();
+    ASSERT_EQ(bar.size(), 3);
+    EXPECT_EQ(bar[0]->text(), "File");
+    EXPECT_EQ(bar[1]->text(), "Tools");
+    EXPECT_EQ(bar[2]->text(), "Presence");
+    EXPECT_TRUE(bar[0]->isVisible());
+    EXPECT_TRUE(bar[1]->isVisible());
+    EXPECT_FALSE(bar[2]->isVisible()) << "shown by the presence switch";
+    EXPECT_EQ(window.findChild<QMenu *>("menuGet_Phonebook")->title(), "Add Phonebook");
+}
+
+TEST(MainWindow, AboutOpensFromTheMenuAndClosesBackToTheWindow) {
+    apptest::XdgSandbox sandbox;
+    MainWindow window;
+    window.show();
+    window.findChild<QAction *>("actionAbout")->trigger();
+    EXPECT_TRUE(window.aboutBox()->isVisible());
+    window.aboutBox()->findChild<QPushButton *>("Close")->click();
+    EXPECT_FALSE(window.aboutBox()->isVisible());
+    EXPECT_TRUE(window.isVisible());
+
+    window.findChild<QAction *>("actionExit")->trigger();
+    EXPECT_FALSE(window.isVisible()) << "a window without a live view closes at once";
+}
+
+TEST(MainWindow, StoresItsGeometryWhenHiddenAndFindsItAgain) {
+    apptest::XdgSandbox sandbox;
+    QRect shown;
+    {
+        MainWindow window;
+        EXPECT_FALSE(inisettings->contains("Geometry/MainWindow")) << "a first start";
+        EXPECT_EQ(window.size(), QSize(320, 482));
+        window.move(140, 60);
+        window.show();
+        shown = window.geometry();
+        window.hide();
+        EXPECT_EQ(inisettings->value("Geometry/MainWindow").toRect(), shown);
+    }
+    MainWindow again;
+    EXPECT_EQ(again.geometry(), shown);
+}
+
+TEST(MainWindow, AStoredPlaceOffTheScreenIsFittedIntoIt) {
+    struct Case {
+        const char *name;
+        QRect stored;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"on the screen: as stored", {100, 50, 320, 482}, {100, 50, 320, 482}},
+        // Before the fix the window went where no screen shows it.
+        {"on a screen since removed", {5000, 5000, 320, 482}, {479, 117, 320, 482}},
+        {"half past the bottom", {200, 400, 320, 482}, {200, 117, 320, 482}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        apptest::XdgSandbox sandbox;
+        StoreGeometry(sandbox, c.stored);
+        MainWindow window;
+        EXPECT_EQ(window.frameGeometry(), c.expected);
+    }
+}
+
+TEST(MainWindow, DestroysItsPartsInOrderAndTheControllerLast) {
+    apptest::XdgSandbox sandbox;
+    auto *window = new MainWindow;
+    std::vector<std::string> order;
+    auto watch = [&order](QObject *object, const char *name) {
+        QObject::connect(object, &QObject::destroyed, [&order, name] { order.push_back(name); });
+    };
+    watch(window->aboutBox(), "about box");
+    watch(window->localServer(), "local server");
+    watch(window->stack(), "stacked widget");
+    watch(inisettings, "settings store");
+    watch(window->controller(), "controller");
+    window->show();
+    delete window;
+    EXPECT_EQ(order, (std::vector<std::string>{"about box", "local server", "stacked widget",
+                                               "settings store", "controller"}));
+    EXPECT_EQ(inisettings, nullptr);
+    EXPECT_EQ(ControlLiveLib, nullptr);
+}
+
+TEST(MainWindow, SmallSlotsAndEvents) {
+    apptest::XdgSandbox sandbox;
+    MainWindow window;
+    EXPECT_TRUE(window.CheckStationPinCode("Studio", "1234"));
+    EXPECT_TRUE(window.CheckStationPinCode("Studio", QString()));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+    release.accept();
+    QApplication::sendEvent(&window, &release);
+    EXPECT_FALSE(release.isAccepted()) << "key releases travel on";
+}
+
+// The window in front is the main window or another one; a hand-over
+// connection decides whether the main window comes forward.
+class HandOverToWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window_ = std::make_unique<MainWindow>();
+        window_->show();
+        other_.resize(100, 100);
+        other_.show();
+        other_.activateWindow();
+        ASSERT_TRUE(apptest::ProcessEventsUntil(
+            [this] { return QApplication::activeWindow() == &other_; }, 2000));
+    }
+
+    // Sends the pieces as a later start would and waits until the window
+    // has dealt with the connection.
+    void Send(std::vector<std::string> pieces, int holdMs = 0) {
+        const std::string name = window_->localServer()->fullServerName().toStdString();
+        apptest::UnixSocketClient client(name, std::move(pieces), milliseconds(100),
+                                         milliseconds(holdMs));
+        ASSERT_TRUE(apptest::ProcessEventsUntil(
+            [this] {
+                return !window_->localServer()->hasPendingConnections() &&
+                       window_->localServer()->findChildren<QLocalSocket *>().isEmpty() &&
+                       handled_++ > 20;
+            },
+            3000));
+        handled_ = 0;
+    }
+
+    bool MainWindowInFront() {
+        apptest::ProcessEventsUntil([] { return false; }, 100);
+        return QApplication::activeWindow() == window_.get();
+    }
+
+    apptest::XdgSandbox sandbox_;
+    std::unique_ptr<MainWindow> window_;
+    QWidget other_;
+    int handled_ = 0;
+};
+
+TEST_F(HandOverToWindow, AStartThatSendsNothingBringsTheWindowForward) {
+    Send({}, 1200);
+    EXPECT_TRUE(MainWindowInFront());
+    // Before the fix the silent connection stayed open for good.
+    EXPECT_TRUE(window_->localServer()->findChildren<QLocalSocket *>().isEmpty())
+        << "the silent connection is closed and deleted";
+}
+
+TEST_F(HandOverToWindow, MessagesThatAskNothingLeaveItWhereItIs) {
+    struct Case {
+        const char *name;
+        std::vector<std::string> pieces;
+    };
+    const std::string path = "/usr/bin/qxnav";
+    const Case cases[] = {
+        {"program path only", {std::string("\0\x01", 2) + path + '\0'}},
+        {"count byte 200", {std::string("\0\xc8", 2) + path + '\0' + "orvi:x" + '\0'}},
+        {"another kind", {std::string("\x05\x02", 2) + path + '\0' + "orvi:x" + '\0'}},
+        {"a station URI in two writes, with no station chooser to take it",
+         {std::string("\0\x02", 2) + path.substr(0, 4), path.substr(4) + '\0' + "orvi:x" + '\0'}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        other_.activateWindow();
+        ASSERT_TRUE(apptest::ProcessEventsUntil(
+            [this] { return QApplication::activeWindow() == &other_; }, 2000));
+        Send(c.pieces);
+        EXPECT_FALSE(MainWindowInFront());
+    }
+}
+
+TEST(MainWindow, Screenshot) {
+    apptest::XdgSandbox sandbox;
+    MainWindow window;
+    window.show();
+    apptest::ProcessEventsUntil([] { return false; }, 200);
+    const QImage picture = window.grab().toImage();
+    EXPECT_EQ(picture.size(), QSize(320, 482));
+    ASSERT_TRUE(picture.save(apptest::ScreenshotPath("main_window")));
+    // The menu bar is drawn above the dark page.
+    const QColor page = picture.pixelColor(160, 300);
+    EXPECT_EQ(page, QColor("#202020"));
+    const int menuBarHeight = window.menuBar()->height();
+    EXPECT_GT(menuBarHeight, 10);
+    EXPECT_NE(picture.pixelColor(300, menuBarHeight / 2), page);
+}
+
+} // namespace
