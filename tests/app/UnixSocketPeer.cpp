@@ -107,7 +107,8 @@ UnixSocketClient::UnixSocketClient(std::string path, std::vector<std::string> pi
               if (i > 0) {
                   std::this_thread::sleep_for(gap);
               }
-              if (::write(fd, pieces[i].data(), pieces[i].size()) < 0) {
+              // A peer that closed early is a failed check, not a signal.
+              if (::send(fd, pieces[i].data(), pieces[i].size(), MSG_NOSIGNAL) < 0) {
                   break;
               }
           }

@@ -199,7 +199,22 @@ class NobodysHome {
     std::string path_;
 };
 
+// Under the address sanitizer, for the program on X: libxkbcommon-x11
+// copies the X server's keymap names with strndup, and they end at their
+// buffer without a NUL (strndup stops at its count, but strict string checks
+// report the copy); libdbus keeps a buffer to the end of the process.
+void SanitizerOptionsForX() {
+#if defined(__SANITIZE_ADDRESS__)
+    const char *options = std::getenv("ASAN_OPTIONS");
+    const std::string relaxed =
+        std::string(options != nullptr ? options : "") + ":strict_string_checks=0";
+    ::setenv("ASAN_OPTIONS", relaxed.c_str(), 1);
+    ::setenv("LSAN_OPTIONS", "suppressions=" X11_LSAN_SUPPRESSIONS, 1);
+#endif
+}
+
 TEST(Xvfb, OneWindowPerUserWithLaterStartsHandingOver) {
+    SanitizerOptionsForX();
     XServer x;
     ASSERT_FALSE(x.display().empty()) << x.error();
     FreshHome home;
@@ -288,6 +303,18 @@ TEST(Xvfb, OneWindowPerUserWithLaterStartsHandingOver) {
         << next.Log();
     EXPECT_LT(clock.elapsed(), 3000);
     EXPECT_EQ(WindowCount(), 1);
+
+    // File, then the last entry (Exit): the program ends cleanly and takes
+    // its marker with it.
+    std::this_thread::sleep_for(milliseconds(500));
+    const WindowInfo shown = *FindWindow();
+    Output("xdotool", {"mousemove", "--sync", std::to_string(shown.x + 20),
+                       std::to_string(shown.y + 10), "click", "1"});
+    std::this_thread::sleep_for(milliseconds(500));
+    Output("xdotool", {"key", "Up", "Return"});
+    EXPECT_EQ(next.Wait(milliseconds(5000)), 0) << next.Log();
+    EXPECT_EQ(WindowCount(), 0);
+    EXPECT_EQ(Output("ipcs", {"-m"}).find(MarkerKeyText()), std::string::npos);
 }
 
 } // namespace
