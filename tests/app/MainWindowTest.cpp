@@ -1,5 +1,6 @@
 // The main window as the program builds it, in private XDG folders.
 #include "app/MainWindow.h"
+#include "app/AppOSX.h"
 #include "app/about.h"
 #include "app/common/AppGlobals.h"
 #include "app/common/WindowHelpers.h"
@@ -10,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QFileOpenEvent>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLocalServer>
@@ -60,6 +62,7 @@ TEST(MainWindow, BuildsItsPartsInPrivateFolders) {
     EXPECT_EQ(inisettings->fileName().toStdString(), sandbox.settingsFile());
     EXPECT_EQ(ModeOf(sandbox.settingsFile()), 0600);
     EXPECT_EQ(inipath.toStdString(), sandbox.dataFolder());
+    // Before the fix only the last folder was made, and a fresh home has none above it.
     EXPECT_TRUE(QFileInfo(inipath).isDir()) << "made with the folders above it";
 
     EXPECT_TRUE(window.localServer()->isListening());
@@ -80,6 +83,29 @@ TEST(MainWindow, BuildsItsPartsInPrivateFolders) {
     EXPECT_EQ(QFontInfo(QApplication::font()).family(), "Liberation Sans");
 
     EXPECT_TRUE(log.problems().isEmpty()) << log.problems().join('\n').toStdString();
+}
+
+// Before the fix such a failure went unreported.
+TEST(MainWindow, ADataFolderThatCannotBeMadeIsLoggedWithItsPath) {
+    apptest::XdgSandbox sandbox;
+    ::setenv("XDG_DATA_HOME", "/dev/null/data", 1);
+    apptest::QtMessageLog log;
+    MainWindow window;
+    EXPECT_EQ(inipath, "/dev/null/data/com.brantwell.qxnav/") << "set all the same";
+    ASSERT_EQ(log.problems().size(), 1) << log.problems().join('\n').toStdString();
+    EXPECT_TRUE(log.problems().first().contains("/dev/null/data/com.brantwell.qxnav/"));
+}
+
+TEST(MainWindow, OpenedLinksArriveAsStationUris) {
+    auto *app = qobject_cast<AppOSX *>(qApp);
+    ASSERT_NE(app, nullptr);
+    QStringList links;
+    const QMetaObject::Connection watch =
+        QObject::connect(app, &AppOSX::newURL, [&links](const QString &url) { links << url; });
+    QFileOpenEvent opened(QUrl("orvi:Studio@sip.example.org"));
+    EXPECT_TRUE(QApplication::sendEvent(app, &opened));
+    EXPECT_EQ(links, QStringList{"orvi:Studio@sip.example.org"});
+    QObject::disconnect(watch);
 }
 
 TEST(MainWindow, MenusHoldTheFormsEntries) {
