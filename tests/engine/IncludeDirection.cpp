@@ -45,7 +45,13 @@ const std::set<std::string> &ApplicationFolders() {
     return folders;
 }
 
-const char *const kSharedStationRecord = "stations/StationProfile.h";
+// Plain C++ records of the application side that the engine takes whole:
+// the station copy and the edit list of file playout.
+const std::set<std::string> &SharedRecords() {
+    static const std::set<std::string> records = {"stations/StationProfile.h",
+                                                  "editor/files/EditList.h"};
+    return records;
+}
 
 // "engine/sip" of "engine/sip/NACIP.h"; empty when the path has no part folder.
 std::string PartOf(const std::string &path) {
@@ -90,8 +96,8 @@ void CheckFile(const fs::path &root, const fs::path &file, std::vector<WrongIncl
         const std::string included = m[1].str();
         const std::string top = TopFolder(included);
         std::string reason;
-        if (included == kSharedStationRecord) {
-            // The station record is plain C++, copied whole into the engine.
+        if (SharedRecords().count(included) != 0) {
+            // A shared plain record, copied whole into the engine.
         } else if (ApplicationFolders().count(top) != 0) {
             reason = ShortName(part) + " may not use the application side (" + top + ")";
         } else if (top == "engine" || top == "codecs") {

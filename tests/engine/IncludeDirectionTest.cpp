@@ -77,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
                 ""},
         Planted{"engine/core/live2lib.cpp", "stations/StationProfile.h", ""},
         Planted{"engine/core/live2lib.cpp", "stations/PhoneBook.h",
-                "core may not use the application side (stations)"}),
+                "core may not use the application side (stations)"},
+        Planted{"engine/core/live2lib.cpp", "editor/files/EditList.h", ""},
+        Planted{"engine/core/live2lib.cpp", "editor/files/readwavefile.h",
+                "core may not use the application side (editor)"}),
     [](const testing::TestParamInfo<Planted> &info) {
         // "receive_uses_sip", "core_uses_controller", from the two paths.
         auto name = [](std::string path) {
