@@ -1,7 +1,8 @@
 // Reads one RIFF/WAVE file at a time: parses its chunks, turns its `cue ` and
 // `plst` chunks into parts, gives the file a `levl` peak envelope when it has
-// none, and serves the samples as blocks of 32-bit samples (the sample value
-// in the upper bits) through a ring of 8 slots.
+// none, serves the samples as blocks of 32-bit samples (the sample value in
+// the upper bits) through a ring of 8 slots, and writes edited parts back
+// into the file.
 //
 // Files are read through buffered C streams with 64-bit offsets. Every
 // chunk read is bounded by the bytes left in the file. The slots are
@@ -87,6 +88,13 @@ class readwavefile {
     // block of count 0 (not in use) at the end of the data.
     WavBuf *GetBuf(int channelMode);
 
+    // Stores the entry's parts in the entry's file as `cue ` and `plst`
+    // chunks; once stored they are also the reader's parts. Readable files
+    // only. A file that cannot be written is left as it is, and so is one
+    // that cannot take a chunk at its end (see WriteLevels) unless it holds
+    // our own chunks for as many parts, which are rewritten in place.
+    void WriteNewParts(const FileToPublish *entry);
+
     void StopFile();
 
     int32_t ErrorCode() const { return error_; }
@@ -114,6 +122,9 @@ class readwavefile {
     bool AppendChunk(const uint8_t *chunk, std::size_t bytes);
     bool PatchRiffSize();
     bool WriteAt(int64_t pos, const void *bytes, std::size_t count);
+    bool RewriteOwnParts(const FileToPublish &entry);
+    bool AppendNewParts(const FileToPublish &entry);
+    bool OwnChunksFit(int parts) const;
 
     std::FILE *file_ = nullptr;
     bool fileWritable_ = false;
