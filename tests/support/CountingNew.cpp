@@ -8,10 +8,14 @@ namespace {
 
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
+std::atomic<std::size_t> largest{0};
 
 void *Allocate(std::size_t size) {
     if (counting.load(std::memory_order_relaxed)) {
         allocations.fetch_add(1, std::memory_order_relaxed);
+        std::size_t seen = largest.load(std::memory_order_relaxed);
+        while (size > seen && !largest.compare_exchange_weak(seen, size)) {
+        }
     }
     void *p = std::malloc(size == 0 ? 1 : size);
     if (p == nullptr) {
@@ -26,6 +30,7 @@ namespace testsupport {
 
 void StartCountingAllocations() {
     allocations = 0;
+    largest = 0;
     counting = true;
 }
 
@@ -33,6 +38,8 @@ long StopCountingAllocations() {
     counting = false;
     return allocations.load();
 }
+
+unsigned long LargestCountedAllocation() { return largest.load(); }
 
 } // namespace testsupport
 

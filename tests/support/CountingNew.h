@@ -10,5 +10,7 @@ namespace testsupport {
 void StartCountingAllocations();
 // Stops counting; the allocations since the start.
 long StopCountingAllocations();
+// The largest size asked for since the start [bytes].
+unsigned long LargestCountedAllocation();
 
 } // namespace testsupport
