@@ -42,6 +42,9 @@ class EngineSipEndpoint {
     // The far end's RTP address and port as negotiated (events 3 and 7).
     virtual const char *FarAddress() const = 0;
     virtual int FarPort() const = 0;
+    // The jitter setting the far end asked of the current call (the
+    // configuration's `jitter` layout), or -1: the station's own applies.
+    virtual int64_t CallJitter() const { return -1; }
     // Answers the ringing call; *address receives the far RTP address
     // (valid for the endpoint's life). Result: the far RTP port, or < 0.
     virtual int TakeCall(const char **address) = 0;

@@ -8,11 +8,16 @@
 // without locking, allocating or tracing.
 #pragma once
 
+// The send payload type of a call whose SDP lets us send nothing (the far
+// end only sends, or the stream is inactive): the sender drops its packets.
+constexpr int kSendNoMedia = -3;
+
 // The SIP endpoint (protocols 34 and 39).
 class SenderSipLink {
   public:
     virtual ~SenderSipLink() = default;
-    // The payload type negotiated for sending; -1 = the sender's default numbers.
+    // The payload type negotiated for sending; -1 = the sender's default
+    // numbers; kSendNoMedia = the call lets us send nothing.
     virtual int SendPayloadType() const = 0;
 };
 

@@ -2,14 +2,14 @@
 // connection calls, the status poll, gains and level reads.
 #include "engine/core/live2lib.h"
 
-#include "engine/dsp/ConnectionQuality.h"
-#include "engine/send/EncoderWorker.h"
-#include "engine/receive/PlayoutBuffers.h"
-#include "engine/send/Sender.h"
 #include "engine/base/Trace.h"
-#include "engine/dsp/VuPixels.h"
 #include "engine/base/initlive.h"
+#include "engine/dsp/ConnectionQuality.h"
+#include "engine/dsp/VuPixels.h"
+#include "engine/receive/PlayoutBuffers.h"
 #include "engine/receive/liveudp.h"
+#include "engine/send/EncoderWorker.h"
+#include "engine/send/Sender.h"
 #include "stations/StationProfile.h"
 
 #include <algorithm>
@@ -148,6 +148,16 @@ void live2lib::AttachSubObjects() {
     sender_->setSipEndpoint(sip_ != nullptr ? sip_->SenderLink() : nullptr);
 }
 
+void live2lib::ApplyCallJitter() {
+    const int64_t wanted = sip_ != nullptr ? sip_->CallJitter() : -1;
+    if (wanted == callJitter_ || receiver_ == nullptr) {
+        return;
+    }
+    callJitter_ = wanted;
+    const uint32_t word = wanted >= 0 ? static_cast<uint32_t>(wanted) : config_->jitter;
+    receiver_->setOption(OptionJitterBounds, static_cast<int>(word));
+}
+
 int live2lib::Init(initlive *config) {
     if (config == nullptr) {
         return -1;
@@ -213,6 +223,7 @@ int live2lib::Init(initlive *config) {
         }
     }
     AttachSubObjects();
+    callJitter_ = -1; // the new receiver has the station's
     // Configured.
     StoreState(config, 1);
     timeoutFrames_ = 0;
@@ -246,6 +257,8 @@ int live2lib::ReInit() {
     if (sip_ != nullptr) {
         sip_->reInit();
     }
+    callJitter_ = -1; // the receiver's start took the station's
+    ApplyCallJitter();
     InitWavBuf();
     StoreState(config_, 1);
     timeoutFrames_ = 0;
@@ -274,6 +287,8 @@ int live2lib::RestartDecoder() {
         return -1;
     }
     receiver_->ReInitPayload();
+    callJitter_ = -1; // the receiver's start took the station's
+    ApplyCallJitter();
     return 0;
 }
 
@@ -370,8 +385,10 @@ int live2lib::Connect() {
     }
     if (IsSipCall(protocol_)) {
         if (sip_ == nullptr || sip_->Connect() != 0) {
+            ApplyCallJitter();
             return -1;
         }
+        ApplyCallJitter();
         config_->sendport = 0;
         TraceL(1, "NACIP connect on,sendaddress=%s,sendport=%d",
                config_->sendaddress != nullptr ? config_->sendaddress : "", config_->sendport);
@@ -389,6 +406,7 @@ int live2lib::ConnectOff() {
     if (IsSipCall(protocol_)) {
         if (sip_ != nullptr) {
             sip_->ConnectOff();
+            ApplyCallJitter();
         }
     } else if (IsSrtProtocol(protocol_)) {
         // SRT sends nothing of ours.
@@ -415,10 +433,18 @@ int live2lib::CallOff() {
         return -1;
     }
     sip_->CallOff();
+    ApplyCallJitter();
     return 0;
 }
 
-int live2lib::CallDecline() { return sip_ != nullptr ? sip_->CallDecline() : 0; }
+int live2lib::CallDecline() {
+    if (sip_ == nullptr) {
+        return 0;
+    }
+    const int result = sip_->CallDecline();
+    ApplyCallJitter();
+    return result;
+}
 
 int live2lib::TakeCall() {
     if (sip_ == nullptr) {
@@ -426,6 +452,7 @@ int live2lib::TakeCall() {
     }
     const char *address = nullptr;
     const int port = sip_->TakeCall(&address);
+    ApplyCallJitter();
     if (port < 0) {
         return port;
     }
@@ -442,6 +469,7 @@ int live2lib::GetStatus(const char **text, char *data) {
             return -1;
         }
         const int word = sip_->GetStatus(text, data);
+        ApplyCallJitter();
         const int event = word & 0xFFFF;
         if (word != -1 && (event == kEventCallAnswered || event == kEventCallProceeding)) {
             const char *address = sip_->FarAddress();

@@ -120,6 +120,9 @@ class live2lib {
     void ResetLevels();
     void SetMonitorDelay();
     void AttachSubObjects();
+    // The receiver takes the far end's jitter wish for the call at once, and
+    // the station's own setting when the call is over.
+    void ApplyCallJitter();
 
     void MixReturnIntoRecord(int frames);
     void TakeIntoReturnRing(const WavBuf *buffer);
@@ -136,6 +139,7 @@ class live2lib {
     std::unique_ptr<EngineStreamClient> stream_;
     std::unique_ptr<EngineFilePlayer> player_;
     bool workerRuns_ = false;
+    int64_t callJitter_ = -1; // the call's jitter setting the receiver has; -1: the station's
     std::atomic<bool> playing_{false};
 
     EngineOptions options_;

@@ -217,9 +217,13 @@ void livemic::SendEncoded(const unsigned char *bytes, int length, int samples) {
         SendRTPAudioMsg(bytes, length, samples, -1);
         break;
     case ProtocolSIP:
-    case ProtocolSIPVideo:
-        SendRTPAudioMsg(bytes, length, samples, sip_ != nullptr ? sip_->SendPayloadType() : -1);
+    case ProtocolSIPVideo: {
+        const int payloadType = sip_ != nullptr ? sip_->SendPayloadType() : -1;
+        if (payloadType != kSendNoMedia) {
+            SendRTPAudioMsg(bytes, length, samples, payloadType);
+        }
         break;
+    }
     case ProtocolRawUDP:
         if (config_->sendfunc != nullptr) {
             config_->sendfunc(bytes, length);

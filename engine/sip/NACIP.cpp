@@ -1,10 +1,10 @@
 // Construction, options, start of the stack, registration and the NAT check.
 #include "engine/sip/NACIP.h"
 
-#include "engine/sip/SipAddressing.h"
-#include "engine/sip/SipLocalAddress.h"
 #include "engine/base/Trace.h"
 #include "engine/base/initlive.h"
+#include "engine/sip/SipAddressing.h"
+#include "engine/sip/SipLocalAddress.h"
 #include "platform/stun/StunClient.h"
 
 #include <sofia-sip/nua.h>
@@ -245,9 +245,7 @@ int NACIP::Init() {
     inCall_ = false;
     answered_ = false;
     callUp_ = false;
-    farRtpPort_ = 0;
-    farAddress_[0] = '\0';
-    sdp_.ResetCall();
+    EndCallNegotiation();
     running_ = true;
     return 0;
 }
@@ -359,6 +357,9 @@ int NACIP::reInit() {
         TraceL(1, "Please setup\nserver first.");
         return -1;
     }
+    if (callConfig_) {
+        BeginCallNegotiation(); // the new station's values come back after the call
+    }
     calledUser_ = SipCalledUser(server, Text(config_->sipserver));
     const std::string host = SipUriHost(calledHost_);
     calledUri_ = portGiven_ ? "sip:" + calledUser_ + "@" + host + ":" + std::to_string(sipPort_)
@@ -385,23 +386,50 @@ void NACIP::StopStack() {
     running_ = false;
 }
 
-std::string NACIP::GetSDP(bool withJitterLines) {
+namespace {
+
+SdpLocalSession LocalSession(const std::string &user, unsigned long sessionId,
+                             const std::string &address, const std::string &userAgent) {
     SdpLocalSession local;
-    local.user = identities_[0].user;
-    local.sessionId = sessionIdClock_();
-    local.address = localAddress_;
-    local.sessionName = userAgent_;
+    local.user = user;
+    local.sessionId = sessionId;
+    local.address = address;
+    local.sessionName = userAgent;
+    return local;
+}
+
+} // namespace
+
+std::string NACIP::GetSDP(bool withJitterLines) {
+    sessionId_ = sessionIdClock_();
+    sdpVersion_ = 0;
+    SdpLocalSession local =
+        LocalSession(identities_[0].user, sessionId_, localAddress_, userAgent_);
     local.rtpPort = publicRtpPort_;
     local.directionMode = directionMode_;
     local.clearMode = clearMode_;
     return sdp_.GetSDP(local, withJitterLines);
 }
 
+std::string NACIP::BuildAnswer(unsigned long version) {
+    SdpLocalSession local =
+        LocalSession(identities_[0].user, sessionId_, localAddress_, userAgent_);
+    local.version = version;
+    local.rtpPort = publicRtpPort_;
+    return sdp_.GetAnswerSDP(local);
+}
+
+std::string NACIP::AnswerSdp() {
+    sessionId_ = sessionIdClock_();
+    sdpVersion_ = 0;
+    return BuildAnswer(sdpVersion_);
+}
+
 void NACIP::GetAudioSDP(std::string *text, int rate, int encoderType, int bitrate, int channels) {
     sdp_.GetAudioSDP(text, publicRtpPort_, rate, encoderType, bitrate, channels, clearMode_);
 }
 
-bool NACIP::ReadRemoteOffer(const SdpSessionDescription &sdp) {
+SdpOfferVerdict NACIP::ReadRemoteOffer(const SdpSessionDescription &sdp) {
     return sdp_.ReadOffer(sdp, directionMode_, clearMode_);
 }
 

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,9 @@ class NACIP : private PresenceActions {
     // CANCEL's answer.
     void CallOff();
 
+    // The jitter setting the far end's offer asked of this call (the
+    // configuration's `jitter` layout), or -1 when it asked for none.
+    int64_t CallJitter() const { return sdp_.CallJitter(); }
     const char *FarAddress() const { return farAddress_; }
     int FarPort() const { return farRtpPort_; }
     bool InCall() const { return inCall_; }
@@ -143,9 +147,27 @@ class NACIP : private PresenceActions {
     int GetSuitableMedia() { return sdp_.GetSuitableMedia(); }
     void FillNetInputWithCodec() { sdp_.FillNetInputWithCodec(); }
     void FillInitWithCodec() { sdp_.FillInitWithCodec(); }
-    bool ReadRemoteOffer(const SdpSessionDescription &sdp);
+    SdpOfferVerdict ReadRemoteOffer(const SdpSessionDescription &sdp);
     bool ReadRemoteAnswer(const SdpSessionDescription &sdp);
     SdpNegotiation &Sdp() { return sdp_; }
+
+    // What an INVITE's offer comes to: 0 when it is accepted (the far
+    // address and port of the stream we take are set), else the final
+    // status to refuse it with, its phrase and, for 488, a Warning value
+    // (RFC 3261 section 20.43); a 415 also tells which type we take.
+    struct OfferCheck {
+        int status = 0;
+        const char *phrase = "";
+        std::string warning;
+        std::string address;
+        int port = 0;
+    };
+    // Reads the offer of an incoming INVITE (its body, its SDP) and
+    // negotiates the call from it.
+    OfferCheck CheckOffer(const sip_s *sip);
+    // Our answer to the offer CheckOffer accepted, as the 200 OK carries it;
+    // it becomes the last SDP sent.
+    std::string AnswerSdp();
 
     // The o= session id; the processor clock unless a test sets another.
     void SetSessionIdClock(std::function<unsigned long()> clock) {
@@ -194,6 +216,12 @@ class NACIP : private PresenceActions {
 
     // Call events; each returns the number to report (SipEventNone: none).
     int OnIncomingInvite(std::unique_ptr<SipStackEvent> &event);
+    // Answers a request whose offer we refuse with the check's status.
+    void RefuseOffer(const SipStackEvent &event, const OfferCheck &check);
+    // The Warning value of a 488 (code and text), from our own host.
+    std::string WarningValue(int code, const char *text) const;
+    // Our answer with the call's o= session id and the given version.
+    std::string BuildAnswer(unsigned long version);
     int OnReinvite(const SipStackEvent &event);
     int OnAnswered(const SipStackEvent &event);
     int OnCallEvent(const SipStackEvent &event);
@@ -204,6 +232,13 @@ class NACIP : private PresenceActions {
     Termination TerminateCall();
     bool IsCurrentDialog(const nua_handle_s *handle) const;
     void ForgetCall();
+    // A call's negotiation begins: what it may change in the configuration
+    // is kept, so that its end gives the station's values back.
+    void BeginCallNegotiation();
+    // The call is over: what its offer and answer set goes (send and receive
+    // media, payload types, far address and port, the far end's jitter
+    // wish), and the configuration gets the kept values back.
+    void EndCallNegotiation();
     void SetFarAddress(const std::string &address);
     int NextId() { return ++lastId_; }
 
@@ -264,6 +299,8 @@ class NACIP : private PresenceActions {
     char farAddress_[kPartyTextBytes] = "";
     int farRtpPort_ = 0;
     std::string sdpText_;
+    unsigned long sessionId_ = 0;  // o= session id of the call's SDP
+    unsigned long sdpVersion_ = 0; // o= version of our last answer
     // Requests whose challenge we answered, so a second one is not answered
     // again (the credentials were refused).
     std::vector<const nua_handle_s *> challenged_;
@@ -279,6 +316,12 @@ class NACIP : private PresenceActions {
     int lastStatus_ = -1;
     std::string lastEventText_;
 
+    // The configuration's values a call's negotiation may change.
+    struct CallConfig {
+        int encoder, netrate, channels, bitrate, ptime, opuscbr;
+        int reqcodec, reqrate, reqbitrate, reqchannels, farvideoport;
+    };
+    std::optional<CallConfig> callConfig_; // held while a call negotiates
     SdpNegotiation sdp_;
     std::function<unsigned long()> sessionIdClock_;
     SipStack stack_;

@@ -2,11 +2,13 @@
 // hanging up, and what the call events of the status poll do.
 #include "engine/sip/NACIP.h"
 
-#include "engine/sip/SipAddressing.h"
-#include "engine/sip/SipEventTypes.h"
 #include "engine/base/Trace.h"
 #include "engine/base/initlive.h"
+#include "engine/sip/SipAddressing.h"
+#include "engine/sip/SipBody.h"
+#include "engine/sip/SipEventTypes.h"
 
+#include <sofia-sip/msg_header.h>
 #include <sofia-sip/nua.h>
 #include <sofia-sip/sip_header.h>
 #include <sofia-sip/sip_status.h>
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -35,20 +38,32 @@ constexpr int kStackMinSessionExpiresS = 120;
 
 bool IsChallenge(int status) { return status == 401 || status == 407; }
 
-// The SDP body of a message; empty when it has none.
-std::string SdpBody(const sip_t *sip) {
-    if (sip == nullptr || sip->sip_payload == nullptr || sip->sip_payload->pl_data == nullptr) {
-        return std::string();
+// The SDP a message carries, as its headers and body tell.
+SipSdpBody SdpBodyOf(const sip_t *sip) {
+    if (sip == nullptr) {
+        return SipSdpBody{};
     }
-    if (sip->sip_content_type != nullptr && sip->sip_content_type->c_type != nullptr &&
-        !su_casematch(sip->sip_content_type->c_type, kSdpType)) {
-        return std::string();
+    std::string_view type;
+    std::string boundary;
+    if (sip->sip_content_type != nullptr && sip->sip_content_type->c_type != nullptr) {
+        type = sip->sip_content_type->c_type;
+        const char *b = msg_params_find(sip->sip_content_type->c_params, "boundary=");
+        boundary = b != nullptr ? b : "";
+        if (boundary.size() >= 2 && boundary.front() == '"' && boundary.back() == '"') {
+            boundary = boundary.substr(1, boundary.size() - 2);
+        }
     }
-    return std::string(sip->sip_payload->pl_data, sip->sip_payload->pl_len);
+    const long declared =
+        sip->sip_content_length != nullptr ? long(sip->sip_content_length->l_length) : -1;
+    std::string_view body;
+    if (sip->sip_payload != nullptr && sip->sip_payload->pl_data != nullptr) {
+        body = std::string_view(sip->sip_payload->pl_data, sip->sip_payload->pl_len);
+    }
+    return FindSdpBody(type, boundary, declared, body);
 }
 
-// The audio of a far end's SDP we can send to: an audio description and the
-// connection address that applies to it (its own c=, else the session's).
+// The far end's SDP of an answer: its audio stream and the connection
+// address that applies to it (its own c=, else the session's).
 struct FarAudio {
     bool usable = false;
     SdpSessionDescription sdp;
@@ -60,9 +75,9 @@ struct FarAudio {
 
 FarAudio ReadFarAudio(const sip_t *sip) {
     FarAudio far;
-    const std::string body = SdpBody(sip);
+    const SipSdpBody body = SdpBodyOf(sip);
     std::string error;
-    if (body.empty() || !ParseSdp(body, &far.sdp, &error)) {
+    if (body.verdict != SipBodyVerdict::Sdp || !ParseSdp(body.sdp, &far.sdp, &error)) {
         if (!error.empty()) {
             TraceL(1, "far SDP refused: %s", error.c_str());
         }
@@ -116,6 +131,36 @@ void NACIP::ForgetCall() {
     answered_ = false;
     callUp_ = false;
     callEnding_ = false;
+    EndCallNegotiation();
+}
+
+void NACIP::BeginCallNegotiation() {
+    const initlive &c = *config_;
+    callConfig_ =
+        CallConfig{c.encoder,  c.netrate, c.channels,   c.bitrate,     c.ptime,       c.opuscbr,
+                   c.reqcodec, c.reqrate, c.reqbitrate, c.reqchannels, c.farvideoport};
+}
+
+void NACIP::EndCallNegotiation() {
+    if (callConfig_) {
+        initlive &c = *config_;
+        const CallConfig &k = *callConfig_;
+        c.encoder = k.encoder;
+        c.netrate = k.netrate;
+        c.channels = k.channels;
+        c.bitrate = k.bitrate;
+        c.ptime = k.ptime;
+        c.opuscbr = k.opuscbr;
+        c.reqcodec = k.reqcodec;
+        c.reqrate = k.reqrate;
+        c.reqbitrate = k.reqbitrate;
+        c.reqchannels = k.reqchannels;
+        c.farvideoport = k.farvideoport;
+        callConfig_.reset();
+    }
+    sdp_.ResetCall();
+    farAddress_[0] = '\0';
+    farRtpPort_ = 0;
 }
 
 int NACIP::Connect() {
@@ -143,7 +188,7 @@ int NACIP::Invite() {
     // One call at a time: what is left of an earlier one goes (the stack
     // ends it if it still holds something).
     ForgetCall();
-    sdp_.ResetCall();
+    BeginCallNegotiation();
     sdpText_ = GetSDP(true);
     nua_handle_t *h = nua_handle(stack_.Nua(), nullptr, SIPTAG_TO_STR(calledUri_.c_str()),
                                  SIPTAG_FROM_STR(callFrom_.c_str()), TAG_END());
@@ -170,6 +215,77 @@ int NACIP::Invite() {
     return 0;
 }
 
+NACIP::OfferCheck NACIP::CheckOffer(const sip_t *sip) {
+    OfferCheck check;
+    const SipSdpBody body = SdpBodyOf(sip);
+    SdpSessionDescription sdp;
+    std::string error;
+    switch (body.verdict) {
+    case SipBodyVerdict::Truncated:
+        TraceL(1, "offer refused: the body is shorter than its Content-Length");
+        check.status = 400;
+        check.phrase = sip_400_Bad_request;
+        return check;
+    case SipBodyVerdict::BadMultipart:
+        TraceL(1, "offer refused: a multipart body without its parts");
+        check.status = 400;
+        check.phrase = sip_400_Bad_request;
+        return check;
+    case SipBodyVerdict::UnsupportedType:
+        TraceL(1, "offer refused: no application/sdp body");
+        check.status = 415;
+        check.phrase = sip_415_Unsupported_media;
+        return check;
+    case SipBodyVerdict::NoBody:
+        TraceL(1, "offer refused: the INVITE carries no SDP");
+        check.status = 488;
+        check.phrase = sip_488_Not_acceptable;
+        check.warning = WarningValue(399, "An INVITE without an SDP offer is not taken");
+        return check;
+    case SipBodyVerdict::Sdp:
+        break;
+    }
+    if (!ParseSdp(body.sdp, &sdp, &error)) {
+        TraceL(1, "far SDP refused: %s", error.c_str());
+        check.status = 400;
+        check.phrase = sip_400_Bad_request;
+        return check;
+    }
+    switch (ReadRemoteOffer(sdp)) {
+    case SdpOfferVerdict::NoAudioStream:
+        TraceL(1, "offer refused: no audio stream");
+        check.status = 488;
+        check.phrase = sip_488_Not_acceptable;
+        check.warning = WarningValue(304, "Media type not available");
+        return check;
+    case SdpOfferVerdict::NoCommonFormat:
+        TraceL(1, "offer refused: no audio format we may use");
+        check.status = 488;
+        check.phrase = sip_488_Not_acceptable;
+        check.warning = WarningValue(305, "Incompatible media format");
+        return check;
+    case SdpOfferVerdict::Accepted:
+        break;
+    }
+    const SdpMediaDescription &taken = sdp.media[size_t(sdp_.TakenLine())];
+    check.address = sdp.ConnectionFor(taken);
+    check.port = taken.port;
+    return check;
+}
+
+std::string NACIP::WarningValue(int code, const char *text) const {
+    const std::string agent = localAddress_.empty() ? std::string("-") : SipUriHost(localAddress_);
+    return std::to_string(code) + " " + agent + " \"" + text + "\"";
+}
+
+void NACIP::RefuseOffer(const SipStackEvent &e, const OfferCheck &check) {
+    const bool warn = !check.warning.empty();
+    const bool accept = check.status == 415;
+    nua_respond(e.handle, check.status, check.phrase, NUTAG_WITH_SAVED(e.Saved()),
+                TAG_IF(warn, SIPTAG_WARNING_STR(check.warning.c_str())),
+                TAG_IF(accept, SIPTAG_ACCEPT_STR(kSdpType)), TAG_END());
+}
+
 int NACIP::OnIncomingInvite(std::unique_ptr<SipStackEvent> &e) {
     nua_handle_t *h = e->handle;
     if (inCall_) {
@@ -177,25 +293,26 @@ int NACIP::OnIncomingInvite(std::unique_ptr<SipStackEvent> &e) {
         nua_respond(h, SIP_486_BUSY_HERE, NUTAG_WITH_SAVED(e->Saved()), TAG_END());
         return SipEventNone;
     }
-    transactionId_ = NextId();
-    dialogId_ = NextId();
-    nua_respond(h, SIP_180_RINGING, NUTAG_WITH_SAVED(e->Saved()), TAG_END());
-    sdp_.ClearJitterProfiles();
+    // What is left of an earlier call goes before this one is negotiated.
+    ForgetCall();
     remoteParty_ = CallerName(e->Sip());
-
-    const FarAudio far = ReadFarAudio(e->Sip());
-    if (!far.usable || !ReadRemoteOffer(far.sdp)) {
-        // Nothing we could send to: the caller learns at once.
+    BeginCallNegotiation();
+    const OfferCheck check = CheckOffer(e->Sip());
+    if (check.status != 0) {
+        // The caller learns at once, and nothing rings.
+        EndCallNegotiation();
+        RefuseOffer(*e, check);
         dialogId_ = -1;
         transactionId_ = -1;
-        nua_respond(h, SIP_488_NOT_ACCEPTABLE, NUTAG_WITH_SAVED(e->Saved()), TAG_END());
         lastStatus_ = 400;
         return SipCallRequestFailure;
     }
-    SetFarAddress(far.address);
-    farRtpPort_ = far.Port();
+    transactionId_ = NextId();
+    dialogId_ = NextId();
+    nua_respond(h, SIP_180_RINGING, NUTAG_WITH_SAVED(e->Saved()), TAG_END());
+    SetFarAddress(check.address);
+    farRtpPort_ = check.port;
 
-    ForgetCall();
     callHandle_ = h;
     stack_.Adopt(h);
     callId_ = -1;
@@ -213,11 +330,39 @@ int NACIP::OnReinvite(const SipStackEvent &e) {
         nua_respond(e.handle, SIP_603_DECLINE, NUTAG_WITH_SAVED(e.Saved()), TAG_END());
         return SipEventNone;
     }
-    // A re-INVITE without SDP (a session refresh) keeps the far address.
-    const FarAudio far = ReadFarAudio(e.Sip());
-    if (far.usable) {
-        SetFarAddress(far.address);
-        farRtpPort_ = far.Port();
+    // A re-INVITE without SDP (a session refresh) keeps everything; one with
+    // an offer keeps the call's format and follows the new address, port and
+    // direction, or is refused and changes nothing (RFC 3261 section 14.2).
+    const SipSdpBody body = SdpBodyOf(e.Sip());
+    if (body.verdict != SipBodyVerdict::NoBody) {
+        OfferCheck check;
+        SdpSessionDescription sdp;
+        std::string error;
+        if (body.verdict == SipBodyVerdict::UnsupportedType) {
+            check.status = 415;
+            check.phrase = sip_415_Unsupported_media;
+        } else if (body.verdict != SipBodyVerdict::Sdp || !ParseSdp(body.sdp, &sdp, &error)) {
+            check.status = 400;
+            check.phrase = sip_400_Bad_request;
+        } else if (sdp_.ReadReoffer(sdp) != SdpOfferVerdict::Accepted) {
+            check.status = 488;
+            check.phrase = sip_488_Not_acceptable;
+            check.warning = WarningValue(305, "Incompatible media format");
+        }
+        if (check.status != 0) {
+            TraceL(1, "re-INVITE refused with %d", check.status);
+            RefuseOffer(e, check);
+            return SipEventNone;
+        }
+        const SdpMediaDescription &taken = sdp.media[size_t(sdp_.TakenLine())];
+        SetFarAddress(sdp.ConnectionFor(taken));
+        farRtpPort_ = taken.port;
+        // The o= version counts up only when the answer changed.
+        std::string answer = BuildAnswer(sdpVersion_);
+        if (answer != sdpText_) {
+            answer = BuildAnswer(++sdpVersion_);
+        }
+        sdpText_ = answer;
     }
     const bool timer = sessionTimerS_ != 0;
     nua_respond(e.handle, SIP_200_OK, NUTAG_WITH_SAVED(e.Saved()),
@@ -242,6 +387,7 @@ int NACIP::OnAnswered(const SipStackEvent &e) {
         // The stack has ACKed the 200; a call we cannot send to ends here.
         nua_bye(callHandle_, TAG_END());
         callEnding_ = true;
+        EndCallNegotiation();
         lastStatus_ = 400;
         return SipCallRequestFailure;
     }
@@ -250,7 +396,15 @@ int NACIP::OnAnswered(const SipStackEvent &e) {
     }
     const std::string port = std::to_string(far.Port());
     TraceL(2, "SDP address: %s,port: %s", far.address.c_str(), port.c_str());
-    ReadRemoteAnswer(far.sdp);
+    if (!ReadRemoteAnswer(far.sdp)) {
+        // Our audio stream was refused (port 0): nothing to send to.
+        TraceL(1, "answer refused our audio stream");
+        nua_bye(callHandle_, TAG_END());
+        callEnding_ = true;
+        EndCallNegotiation();
+        lastStatus_ = 400;
+        return SipCallRequestFailure;
+    }
     SetFarAddress(far.address == "0.0.0.0" ? calledHost_ : far.address);
     farRtpPort_ = far.Port();
     return SipCallAnswered;
@@ -272,6 +426,7 @@ int NACIP::OnCallEvent(const SipStackEvent &e) {
         // a hang-up has nothing left to end.
         if (!(IsChallenge(e.stackStatus) && AnswerChallenge(e))) {
             callEnding_ = true;
+            EndCallNegotiation();
         }
         return e.type;
     case SipCallAck:
@@ -292,11 +447,13 @@ int NACIP::OnCallEvent(const SipStackEvent &e) {
         pendingInvite_.reset();
         callEnding_ = true;
         inCall_ = false;
+        EndCallNegotiation();
         return SipCallCancelled;
     case SipCallClosed:
     case SipCallReleased:
         if (e.handle == callHandle_) {
             callEnding_ = true; // the stack has answered the BYE
+            EndCallNegotiation();
         }
         if (!IsCurrentDialog(e.handle)) {
             return SipEventNone;
@@ -349,6 +506,7 @@ NACIP::Termination NACIP::TerminateCall() {
         }
     }
     inCall_ = false;
+    EndCallNegotiation();
     return ended;
 }
 
@@ -358,7 +516,7 @@ int NACIP::SendCallAnswer200Ok() {
         TraceL(1, "Taking call, error1= %d", -1);
         return -1;
     }
-    sdpText_ = GetSDP(false);
+    sdpText_ = AnswerSdp();
     const bool timer = sessionTimerS_ != 0;
     nua_respond(callHandle_, SIP_200_OK, NUTAG_WITH_SAVED(pendingInvite_->Saved()),
                 SIPTAG_CONTENT_TYPE_STR(kSdpType), SIPTAG_PAYLOAD_STR(sdpText_.c_str()),
@@ -386,6 +544,7 @@ int NACIP::CallDecline() {
                     TAG_END());
         pendingInvite_.reset();
         callEnding_ = true;
+        EndCallNegotiation();
         result = 0;
     }
     TraceL(2, "Taking call, error2= %d", result);

@@ -15,9 +15,9 @@
 #pragma once
 
 #include "engine/base/EngineParts.h"
-#include "engine/sip/NACIP.h"
 #include "engine/base/ReceiveMediaSource.h"
 #include "engine/base/SenderLinks.h"
+#include "engine/sip/NACIP.h"
 
 #include <atomic>
 #include <mutex>
@@ -39,6 +39,7 @@ class NacipEndpoint final : public EngineSipEndpoint,
     int reInit() override;
     const char *FarAddress() const override { return nacip_.FarAddress(); }
     int FarPort() const override { return nacip_.FarPort(); }
+    int64_t CallJitter() const override { return nacip_.CallJitter(); }
     int TakeCall(const char **address) override;
     void CallOff() override;
     int CallDecline() override;

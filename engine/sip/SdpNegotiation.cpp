@@ -2,9 +2,11 @@
 #include "engine/sip/SdpNegotiation.h"
 
 #include "engine/base/EngineTypes.h"
+#include "engine/base/SenderLinks.h"
 #include "engine/base/Trace.h"
 #include "engine/base/initlive.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -74,15 +76,33 @@ constexpr const char *kKnownEncodings[] = {"mpeg4-generic", "opus", "L16",    "L
 
 } // namespace
 
-SdpNegotiation::SdpNegotiation(initlive *config) : config_(config) {}
+SdpNegotiation::SdpNegotiation(initlive *config) : config_(config) {
+    offered_.reserve(kMaxOfferedFormats);
+}
 
 void SdpNegotiation::ClearJitterProfiles() { jitter_.fill(SdpJitterProfile{}); }
 
+void SdpNegotiation::ResetCall() {
+    offered_.clear();
+    send_ = SdpMediaFormat{};
+    receive_ = SdpMediaFormat{};
+    sendPayload_ = -1;
+    callPayload_ = -1;
+    ClearJitterProfiles();
+    farDirection_ = SdpSendRecv;
+    callJitter_ = -1;
+    offeredPtime_ = -1;
+    offeredCbr_ = -1;
+    offeredLines_.clear();
+    takenLine_ = -1;
+    answerFormat_ = SdpMediaFormat{};
+    answerDirection_ = SdpSendRecv;
+    answerWithOwnDescription_ = true;
+    echoLines_.clear();
+}
+
 SdpMediaFormat *SdpNegotiation::Find(int payload) {
     for (auto &f : offered_) {
-        if (f.payload == -1) {
-            return nullptr;
-        }
         if (f.payload == payload) {
             return &f;
         }
@@ -91,10 +111,10 @@ SdpMediaFormat *SdpNegotiation::Find(int payload) {
 }
 
 void SdpNegotiation::ReadFormats(const SdpMediaDescription &m) {
-    offered_.fill(SdpMediaFormat{});
-    int n = 0;
+    offered_.clear();
     for (const std::string &fmt : m.formats) {
-        if (n >= kMaxOfferedFormats) {
+        if (offered_.size() >= size_t(kMaxOfferedFormats)) {
+            TraceL(2, "more than %d payload types, the rest ignored", kMaxOfferedFormats);
             break;
         }
         size_t pos = 0;
@@ -102,11 +122,11 @@ void SdpNegotiation::ReadFormats(const SdpMediaDescription &m) {
         if (!ReadInt(fmt, &pos, &payload) || pos != fmt.size() || payload < 0 || payload > 127) {
             continue;
         }
-        offered_[size_t(n)].payload = payload;
-        ++n;
+        SdpMediaFormat f;
+        f.payload = payload;
+        offered_.push_back(f);
     }
 }
-
 void SdpNegotiation::ReadRtpmap(const std::string &value, bool invite) {
     // "<payload> <name>/<rate>[/<channels>]"
     size_t pos = 0;
@@ -202,7 +222,7 @@ void SdpNegotiation::ReadFmtp(const std::string &value, bool invite) {
             f->bitrate = Limited(v);
         } else if (invite && Same(name, "cbr")) {
             if (Same(f->encoding, "opus")) {
-                config_->opuscbr = !v.empty() && v[0] == '1' ? 1 : 0;
+                offeredCbr_ = !v.empty() && v[0] == '1' ? 1 : 0;
             }
         } else if (!invite && Same(name, "sbr")) {
             f->frameLength = "2048";
@@ -263,6 +283,26 @@ void SdpNegotiation::ReadJitterLine(const std::string &value) {
     TraceL(2, "jitterprofile:%d %s %d %d", profile, word.c_str(), first, second);
 }
 
+namespace {
+
+SdpDirection DirectionOf(const std::string &attribute, SdpDirection otherwise) {
+    if (attribute == "sendrecv") {
+        return SdpSendRecv;
+    }
+    if (attribute == "sendonly") {
+        return SdpSendOnly;
+    }
+    if (attribute == "recvonly") {
+        return SdpRecvOnly;
+    }
+    if (attribute == "inactive") {
+        return SdpInactive;
+    }
+    return otherwise;
+}
+
+} // namespace
+
 void SdpNegotiation::ReadAttributes(const std::vector<std::string> &attributes, bool invite) {
     for (const std::string &a : attributes) {
         const size_t colon = a.find(':');
@@ -272,18 +312,10 @@ void SdpNegotiation::ReadAttributes(const std::vector<std::string> &attributes, 
             ReadRtpmap(value, invite);
         } else if (name == "fmtp") {
             ReadFmtp(value, invite);
-        } else if (!invite) {
-            continue; // an answer gives formats only
-        } else if (name == "ebuacip" || name == "proaudio") {
-            ReadJitterLine(value);
-        } else if (name == "ptime") {
-            config_->ptime = std::atoi(value.c_str());
-        } else if (name == "sendrecv") {
-            farDirection_ = SdpSendRecv;
-        } else if (name == "sendonly") {
-            farDirection_ = SdpSendOnly;
-        } else if (name == "recvonly") {
-            farDirection_ = SdpRecvOnly;
+        } else if (colon == std::string::npos) {
+            farDirection_ = DirectionOf(name, farDirection_);
+        } else if (invite && name == "ptime") {
+            offeredPtime_ = std::atoi(value.c_str());
         }
     }
 }
@@ -291,123 +323,352 @@ void SdpNegotiation::ReadAttributes(const std::vector<std::string> &attributes, 
 void SdpNegotiation::ApplyJitterProfiles() {
     for (const SdpJitterProfile &p : jitter_) {
         if (p.type == 0) {
-            config_->jitter = uint32_t(p.first);
+            callJitter_ = p.first;
             return;
         }
         if (p.type == 1) {
             const int span = p.second > p.first ? p.second - p.first : p.first - p.second;
-            config_->jitter = (uint32_t(span) << 16) + uint32_t(p.first);
-            TraceL(2, "Set auto jitter:%d", int(config_->jitter));
+            callJitter_ = (int64_t(span) << 16) + p.first;
+            TraceL(2, "Set auto jitter:%d", int(callJitter_));
             return;
         }
     }
 }
 
+namespace {
+
+// The static payload types we take, with the values their numbers imply.
+bool ApplyStaticFormat(SdpMediaFormat *f) {
+    switch (f->payload) {
+    case 0:
+    case 8:
+    case 9:
+        f->encoding = f->payload == 0 ? "PCMU" : f->payload == 8 ? "PCMA" : "G722";
+        f->rate = 8000;
+        f->channels = 1;
+        f->bitrate = "64000";
+        return true;
+    case 10:
+    case 11:
+        f->encoding = "L16";
+        f->rate = 44100;
+        f->channels = f->payload == 10 ? 2 : 1;
+        return true;
+    case 14:
+        f->encoding = "MPA";
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Usable(const SdpMediaFormat &f) {
+    for (const char *known : kKnownEncodings) {
+        if (Same(f.encoding, known)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The codec a format carries, as "Follow caller" would take it; -1 for none
+// (clear mode carries our own, whatever it is).
+int EncoderForFormat(const SdpMediaFormat &m) {
+    if (Same(m.encoding, "mpeg4-generic")) {
+        if (m.frameLength == "1024") {
+            return EncoderAACLC;
+        }
+        if (m.frameLength == "512" || m.frameLength == "480") {
+            return StartsWith(m.config, "F8") ? EncoderAACELD : EncoderAACLD;
+        }
+        return StartsWith(m.config, "E") ? EncoderAACHEv2 : EncoderAACHE;
+    }
+    struct Named {
+        const char *name;
+        int encoder;
+    };
+    constexpr Named kNamed[] = {
+        {"opus", EncoderOpusAudio}, {"L16", EncoderL16},     {"L24", EncoderL24},
+        {"VADA", EncoderVADA},      {"DURAZ", EncoderVADAS}, {"VADA24", EncoderVADA24},
+        {"MPA", EncoderMP2},        {"G722", EncoderG722},   {"PCMU", EncoderG711U},
+        {"PCMA", EncoderG711A},
+    };
+    for (const Named &n : kNamed) {
+        if (Same(m.encoding, n.name)) {
+            return n.encoder;
+        }
+    }
+    return -1;
+}
+
+// Codecs that differ only in what the encoder makes of the same format.
+int CodecFamily(int encoder) {
+    switch (encoder) {
+    case EncoderOpusLowDelay:
+    case EncoderOpusVoice:
+        return EncoderOpusAudio;
+    case EncoderAACHEv2:
+        return EncoderAACHE;
+    case EncoderAACELDv2:
+        return EncoderAACELD;
+    default:
+        return encoder;
+    }
+}
+
+bool IsAudioRtp(const SdpMediaDescription &m) {
+    return m.media == "audio" && strcasecmp(m.protocol.c_str(), "RTP/AVP") == 0;
+}
+
+SdpDirection SessionDirection(const SdpSessionDescription &sdp) {
+    SdpDirection d = SdpSendRecv;
+    for (const std::string &a : sdp.attributes) {
+        d = DirectionOf(a, d);
+    }
+    return d;
+}
+
+// The direction we answer with: what the far end does, seen from our side.
+SdpDirection Complement(SdpDirection far) {
+    switch (far) {
+    case SdpSendOnly:
+        return SdpRecvOnly;
+    case SdpRecvOnly:
+        return SdpSendOnly;
+    default:
+        return far;
+    }
+}
+
+bool WeSend(SdpDirection far) { return far == SdpSendRecv || far == SdpRecvOnly; }
+
+// The payload number an "rtpmap:" or "fmtp:" attribute is about, or -1.
+int AttributePayload(const std::string &attribute) {
+    const char *prefixes[] = {"rtpmap:", "fmtp:"};
+    for (const char *prefix : prefixes) {
+        const size_t n = std::strlen(prefix);
+        if (attribute.compare(0, n, prefix) == 0) {
+            size_t pos = n;
+            int payload = -1;
+            return ReadInt(attribute, &pos, &payload) ? payload : -1;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+bool SdpNegotiation::CarriesOwnCodec(const SdpMediaFormat &f) const {
+    const initlive &c = *config_;
+    const int theirs = EncoderForFormat(f);
+    if (theirs < 0 || CodecFamily(theirs) != CodecFamily(c.encoder)) {
+        return false;
+    }
+    switch (CodecFamily(theirs)) {
+    case EncoderL16:
+    case EncoderL24:
+        return f.rate == c.netrate && f.channels == c.channels;
+    case EncoderVADA:
+    case EncoderVADA24:
+    case EncoderVADAS:
+    case EncoderAACHE:
+    case EncoderAACLC:
+    case EncoderAACLD:
+    case EncoderAACELD:
+        return f.rate == c.netrate;
+    default:
+        return true;
+    }
+}
+
 int SdpNegotiation::GetSuitableMedia() {
-    for (int i = 0; i < kMaxOfferedFormats; ++i) {
-        SdpMediaFormat &f = offered_[size_t(i)];
-        if (f.payload == -1) {
-            break;
+    for (size_t i = 0; i < offered_.size(); ++i) {
+        if (ApplyStaticFormat(&offered_[i]) || Usable(offered_[i])) {
+            return static_cast<int>(i);
         }
-        switch (f.payload) {
-        case 0:
-        case 8:
-        case 9:
-            f.encoding = f.payload == 0 ? "PCMU" : f.payload == 8 ? "PCMA" : "G722";
-            f.rate = 8000;
-            f.channels = 1;
-            f.bitrate = "64000";
-            return i;
-        case 10:
-        case 11:
-            f.encoding = "L16";
-            f.rate = 44100;
-            f.channels = f.payload == 10 ? 2 : 1;
-            return i;
-        case 14:
-            f.encoding = "MPA";
-            return i;
-        default:
-            break;
+    }
+    return -1;
+}
+
+int SdpNegotiation::ChooseFormat(int directionMode, bool clearMode, SdpDirection far) const {
+    for (size_t i = 0; i < offered_.size(); ++i) {
+        const SdpMediaFormat &f = offered_[i];
+        if (clearMode) {
+            // The station sends its own codec as clear-mode data: only a
+            // clear-mode format of the offer carries that.
+            if (Same(f.encoding, "clearmode")) {
+                return static_cast<int>(i);
+            }
+        } else if (directionMode != 2 && WeSend(far)) {
+            // The station keeps its own format: it must be on offer.
+            if (CarriesOwnCodec(f)) {
+                return static_cast<int>(i);
+            }
+        } else if (Usable(f)) {
+            return static_cast<int>(i);
         }
-        for (const char *known : kKnownEncodings) {
-            if (Same(f.encoding, known)) {
-                return i;
+    }
+    return -1;
+}
+
+void SdpNegotiation::RecordOfferedLines(const SdpSessionDescription &sdp) {
+    offeredLines_.clear();
+    for (const SdpMediaDescription &m : sdp.media) {
+        offeredLines_.push_back(OfferedLine{m.media, m.protocol, m.formats});
+    }
+}
+
+void SdpNegotiation::KeepEchoLines(const SdpMediaDescription &m, int payload) {
+    echoLines_.clear();
+    for (const std::string &a : m.attributes) {
+        if (AttributePayload(a) == payload) {
+            echoLines_.push_back(a);
+        }
+    }
+}
+
+SdpOfferVerdict SdpNegotiation::ReadOffer(const SdpSessionDescription &sdp, int directionMode,
+                                          bool clearMode) {
+    ResetCall();
+    const SdpDirection session = SessionDirection(sdp);
+    bool audioStream = false;
+    int chosen = -1;
+    for (size_t i = 0; i < sdp.media.size() && chosen < 0; ++i) {
+        const SdpMediaDescription &m = sdp.media[i];
+        if (!IsAudioRtp(m) || m.port == 0 || sdp.ConnectionFor(m).empty()) {
+            continue;
+        }
+        audioStream = true;
+        farDirection_ = session;
+        offeredPtime_ = -1;
+        offeredCbr_ = -1;
+        ReadFormats(m);
+        ReadAttributes(m.attributes, true);
+        for (SdpMediaFormat &f : offered_) {
+            ApplyStaticFormat(&f);
+        }
+        chosen = ChooseFormat(directionMode, clearMode, farDirection_);
+        if (chosen >= 0) {
+            takenLine_ = static_cast<int>(i);
+        }
+    }
+    if (chosen < 0) {
+        const SdpOfferVerdict verdict =
+            audioStream ? SdpOfferVerdict::NoCommonFormat : SdpOfferVerdict::NoAudioStream;
+        ResetCall();
+        return verdict;
+    }
+    // The far end's jitter profiles, from every audio description.
+    for (const SdpMediaDescription &m : sdp.media) {
+        if (m.media != "audio") {
+            continue;
+        }
+        for (const std::string &a : m.attributes) {
+            const size_t colon = a.find(':');
+            const std::string name = a.substr(0, colon);
+            if (colon != std::string::npos && (name == "ebuacip" || name == "proaudio")) {
+                ReadJitterLine(a.substr(colon + 1));
             }
         }
     }
-    // Nothing we know: answer with G.722, which every N/ACIP codec speaks.
-    SdpMediaFormat g722;
-    g722.payload = 9;
-    g722.encoding = "G722";
-    g722.rate = 8000;
-    g722.channels = 1;
-    g722.bitrate = "64000";
-    offered_[0] = g722;
-    return 0;
+    ApplyJitterProfiles();
+    RecordOfferedLines(sdp);
+    KeepEchoLines(sdp.media[size_t(takenLine_)], offered_[size_t(chosen)].payload);
+    UseOffer(offered_[size_t(chosen)], directionMode, clearMode);
+    return SdpOfferVerdict::Accepted;
 }
 
-bool SdpNegotiation::ReadOffer(const SdpSessionDescription &sdp, int directionMode,
-                               bool clearMode) {
-    const SdpMediaDescription *audio = sdp.FirstMedia("audio");
-    if (audio == nullptr) {
-        return false;
+void SdpNegotiation::UseOffer(const SdpMediaFormat &choice, int directionMode, bool clearMode) {
+    if (offeredPtime_ >= 0) {
+        config_->ptime = offeredPtime_;
     }
-    ClearJitterProfiles();
-    farDirection_ = SdpSendRecv;
-    ReadFormats(*audio);
-    for (const SdpMediaDescription &m : sdp.media) {
-        if (m.media == "audio") {
-            ReadAttributes(m.attributes, true);
-        }
+    if (offeredCbr_ >= 0) {
+        config_->opuscbr = offeredCbr_;
     }
-    ApplyJitterProfiles();
-    const SdpMediaFormat choice = offered_[size_t(GetSuitableMedia())];
     TraceL(1, "foundsendrecv,%d,%d", int(farDirection_), directionMode);
+    const bool adopt = directionMode == 2 && !clearMode;
     switch (farDirection_) {
     case SdpSendRecv:
-        if (clearMode) {
-            send_ = choice;
-            receive_ = choice;
-            sendPayload_ = choice.payload;
-            FillNetInputWithCodec();
-        } else if (directionMode == 0) {
-            receive_ = choice;
-            FillNetInputWithCodec();
-            sendPayload_ = -1;
-        } else if (directionMode == 1) {
-            FillNetInputWithCodec(); // from what we received before
-            receive_.payload = -2;
-            sendPayload_ = -2;
-        } else {
-            send_ = choice;
-            receive_ = choice;
+        send_ = choice;
+        receive_ = choice;
+        if (adopt) {
             FillInitWithCodec();
-            FillNetInputWithCodec();
+        }
+        FillNetInputWithCodec();
+        if (directionMode == 1 && !clearMode) {
+            receive_.payload = -2; // the first packet tells the number
         }
         break;
     case SdpRecvOnly:
         send_ = choice;
-        if (directionMode == 2) {
+        if (adopt) {
             FillInitWithCodec();
         }
         break;
     case SdpSendOnly:
         receive_ = choice;
         break;
+    case SdpInactive:
+        break;
     }
-    return true;
+    callPayload_ = choice.payload;
+    sendPayload_ = WeSend(farDirection_) ? choice.payload : kSendNoMedia;
+    answerFormat_ = choice;
+    answerDirection_ = Complement(farDirection_);
+    answerWithOwnDescription_ = WeSend(farDirection_);
+}
+
+SdpOfferVerdict SdpNegotiation::ReadReoffer(const SdpSessionDescription &sdp) {
+    const SdpDirection session = SessionDirection(sdp);
+    bool audioStream = false;
+    for (size_t i = 0; i < sdp.media.size(); ++i) {
+        const SdpMediaDescription &m = sdp.media[i];
+        if (!IsAudioRtp(m) || m.port == 0 || sdp.ConnectionFor(m).empty()) {
+            continue;
+        }
+        audioStream = true;
+        if (callPayload_ < 0 || std::find(m.formats.begin(), m.formats.end(),
+                                          std::to_string(callPayload_)) == m.formats.end()) {
+            continue;
+        }
+        SdpDirection far = session;
+        for (const std::string &a : m.attributes) {
+            if (a.find(':') == std::string::npos) {
+                far = DirectionOf(a, far);
+            }
+        }
+        RecordOfferedLines(sdp);
+        takenLine_ = static_cast<int>(i);
+        farDirection_ = far;
+        KeepEchoLines(m, callPayload_);
+        sendPayload_ = WeSend(far) ? callPayload_ : kSendNoMedia;
+        answerFormat_.payload = callPayload_;
+        answerDirection_ = Complement(far);
+        answerWithOwnDescription_ = WeSend(far);
+        return SdpOfferVerdict::Accepted;
+    }
+    return audioStream ? SdpOfferVerdict::NoCommonFormat : SdpOfferVerdict::NoAudioStream;
 }
 
 bool SdpNegotiation::ReadAnswer(const SdpSessionDescription &sdp) {
     const SdpMediaDescription *audio = sdp.FirstMedia("audio");
-    if (audio == nullptr) {
-        return false;
+    if (audio == nullptr || audio->port == 0) {
+        return false; // no audio, or our stream refused
     }
+    takenLine_ = static_cast<int>(audio - sdp.media.data());
+    farDirection_ = SessionDirection(sdp);
     ReadFormats(*audio);
     ReadAttributes(audio->attributes, false);
-    receive_ = offered_[size_t(GetSuitableMedia())];
-    FillNetInputWithCodec();
+    const int chosen = GetSuitableMedia();
+    if (chosen >= 0) {
+        receive_ = offered_[size_t(chosen)];
+        FillNetInputWithCodec();
+    } else {
+        receive_ = SdpMediaFormat{};
+    }
+    if (!WeSend(farDirection_)) {
+        sendPayload_ = kSendNoMedia; // the far end takes nothing from us
+    }
     return true;
 }
 
@@ -471,54 +732,57 @@ void SdpNegotiation::FillNetInputWithCodec() {
 void SdpNegotiation::FillInitWithCodec() {
     initlive &c = *config_;
     const SdpMediaFormat &m = send_;
-    auto rateAndChannels = [&](int codec) {
+    const int codec = EncoderForFormat(m);
+    switch (codec) {
+    case EncoderG722:
+    case EncoderG711U:
+    case EncoderG711A:
         c.encoder = codec;
-        c.netrate = m.rate;
-        c.channels = m.channels;
-    };
-    if (Same(m.encoding, "mpeg4-generic")) {
-        int codec = StartsWith(m.config, "E") ? EncoderAACHEv2 : EncoderAACHE;
-        if (m.frameLength == "1024") {
-            codec = EncoderAACLC;
-        } else if (m.frameLength == "512" || m.frameLength == "480") {
-            codec = StartsWith(m.config, "F8") ? EncoderAACELD : EncoderAACLD;
-            c.framesize = std::atoi(m.frameLength.c_str());
-            std::snprintf(followCallerAacConfig, sizeof followCallerAacConfig, "%s",
-                          m.config.c_str());
-            c.aacconfig = followCallerAacConfig;
-        }
-        rateAndChannels(codec);
-        if (!m.bitrate.empty()) {
-            c.bitrate = std::atoi(m.bitrate.c_str());
-        }
-        sendPayload_ = m.payload;
-    } else if (Same(m.encoding, "opus")) {
-        rateAndChannels(EncoderOpusAudio);
-        c.bitrate = BitrateOr(m.bitrate, 64000);
-        sendPayload_ = m.payload;
-    } else if (Same(m.encoding, "L16")) {
-        rateAndChannels(EncoderL16);
-    } else if (Same(m.encoding, "L24")) {
-        rateAndChannels(EncoderL24);
-    } else if (Same(m.encoding, "VADA") || Same(m.encoding, "DURAZ") ||
-               Same(m.encoding, "VADA24")) {
-        rateAndChannels(Same(m.encoding, "VADA")    ? EncoderVADA
-                        : Same(m.encoding, "DURAZ") ? EncoderVADAS
-                                                    : EncoderVADA24);
-        c.bitrate = BitrateOr(m.bitrate, 64000);
-    } else if (Same(m.encoding, "MPA")) {
-        const int previousRate = c.netrate;
-        rateAndChannels(EncoderMP2);
-        if (!IsMpaSampleRate(m.rate)) {
-            c.netrate = previousRate;
-        }
-        if (!m.bitrate.empty()) {
-            c.bitrate = std::atoi(m.bitrate.c_str());
-        }
-    } else if (Same(m.encoding, "G722") || Same(m.encoding, "PCMU") || Same(m.encoding, "PCMA")) {
-        c.encoder = Same(m.encoding, "G722")   ? EncoderG722
-                    : Same(m.encoding, "PCMU") ? EncoderG711U
-                                               : EncoderG711A;
         c.channels = 1;
+        return;
+    case EncoderMP2: {
+        const int previousRate = c.netrate;
+        c.encoder = codec;
+        c.netrate = IsMpaSampleRate(m.rate) ? m.rate : previousRate;
+        c.channels = m.channels;
+        if (!m.bitrate.empty()) {
+            c.bitrate = std::atoi(m.bitrate.c_str());
+        }
+        return;
+    }
+    case -1:
+        return; // other names change nothing
+    default:
+        break;
+    }
+    c.encoder = codec;
+    c.netrate = m.rate;
+    c.channels = m.channels;
+    switch (codec) {
+    case EncoderAACLD:
+    case EncoderAACELD:
+        c.framesize = std::atoi(m.frameLength.c_str());
+        std::snprintf(followCallerAacConfig, sizeof followCallerAacConfig, "%s", m.config.c_str());
+        c.aacconfig = followCallerAacConfig;
+        [[fallthrough]];
+    case EncoderAACLC:
+    case EncoderAACHE:
+    case EncoderAACHEv2:
+        if (!m.bitrate.empty()) {
+            c.bitrate = std::atoi(m.bitrate.c_str());
+        }
+        sendPayload_ = m.payload;
+        break;
+    case EncoderOpusAudio:
+        c.bitrate = BitrateOr(m.bitrate, 64000);
+        sendPayload_ = m.payload;
+        break;
+    case EncoderVADA:
+    case EncoderVADAS:
+    case EncoderVADA24:
+        c.bitrate = BitrateOr(m.bitrate, 64000);
+        break;
+    default:
+        break; // L16, L24: rate and channels only
     }
 }

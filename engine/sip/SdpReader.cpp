@@ -97,6 +97,10 @@ bool ParseSdp(std::string_view text, SdpSessionDescription *out, std::string *er
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
+        if (line.find('\r') != std::string_view::npos) {
+            *error = "line " + std::to_string(lineNumber) + " holds a carriage return";
+            return false;
+        }
         if (line.empty()) {
             continue;
         }

@@ -38,5 +38,6 @@ struct SdpSessionDescription {
 // address type and address (a "/ttl" suffix is dropped); m= needs media, a
 // port from 0 to 65535 (a "/count" suffix is dropped) and a protocol. Other
 // line types are skipped. False, with the reason in *error, for anything
-// malformed, a NUL byte, or a text beyond the limits above.
+// malformed, a NUL byte, a carriage return inside a line, or a text beyond
+// the limits above.
 bool ParseSdp(std::string_view text, SdpSessionDescription *out, std::string *error);

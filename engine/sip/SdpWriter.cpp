@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 namespace {
 
@@ -113,23 +114,35 @@ int SdpNegotiation::Dynamic(int defaultPayload) {
 
 void SdpNegotiation::GetAudioSDP(std::string *text, int port, int rate, int encoderType,
                                  int bitrate, int channels, bool clearMode) {
+    WriteAudioDescription(text, port, rate, encoderType, bitrate, channels, clearMode, -1);
+}
+
+int SdpNegotiation::WriteAudioDescription(std::string *text, int port, int rate, int encoderType,
+                                          int bitrate, int channels, bool clearMode, int payload) {
+    // Offers (payload -1) use our own numbers; an answer uses the offer's.
+    const auto fixed = [payload](int ours) { return payload >= 0 ? payload : ours; };
+    const auto dynamic = [this, payload](int ours) {
+        return payload >= 0 ? payload : Dynamic(ours);
+    };
     if (clearMode) {
-        const int pt = Dynamic(96);
+        const int pt = dynamic(96);
         Appendf(text, "m=audio %d RTP/AVP %d\r\na=rtpmap:%d clearmode/8000\r\n", port, pt, pt);
-        return;
+        return pt;
     }
     const int packetMs = config_->netrate > 0 ? config_->framesize * 1000 / config_->netrate : 20;
+    int pt = -1;
     switch (encoderType) {
     case EncoderMP2:
+        pt = fixed(14);
         Appendf(text,
                 "m=audio %d RTP/AVP %d\r\na=rtpmap:%d MPA/90000\r\na=fmtp:%d layer=2; "
                 "samplerate=%d; bitrate=%d; mode=%s\r\n",
-                port, 14, 14, 14, rate, bitrate, channels == 2 ? "stereo" : "single_channel");
+                port, pt, pt, pt, rate, bitrate, channels == 2 ? "stereo" : "single_channel");
         break;
     case EncoderAACHE:
     case EncoderAACHEv2:
     case EncoderAACLC: {
-        const int pt = Dynamic(97);
+        pt = dynamic(97);
         const std::string cfg = SdpAacConfig(encoderType, rate, channels);
         const bool lc = encoderType == EncoderAACLC;
         Appendf(text, kAacFormat, port, pt, bitrate, pt, rate, channels, pt, lc ? 41 : 44,
@@ -140,7 +153,7 @@ void SdpNegotiation::GetAudioSDP(std::string *text, int port, int rate, int enco
         break;
     }
     case EncoderAACLD: {
-        const int pt = Dynamic(97);
+        pt = dynamic(97);
         const std::string cfg = SdpAacLdConfig(rate, channels, config_->framesize);
         Appendf(text, kAacLdFormat, port, pt, bitrate, pt, rate, channels, pt,
                 channels == 2 ? 25 : 24, cfg.c_str(), bitrate);
@@ -151,7 +164,7 @@ void SdpNegotiation::GetAudioSDP(std::string *text, int port, int rate, int enco
     }
     case EncoderAACELD:
     case EncoderAACELDv2: {
-        const int pt = Dynamic(97);
+        pt = dynamic(97);
         const char *cfg = config_->aacconfig != nullptr ? config_->aacconfig : "";
         Appendf(text, kAacEldFormat, port, pt, bitrate, pt, rate, channels, pt,
                 channels == 2 ? 25 : 24, cfg, bitrate);
@@ -161,89 +174,110 @@ void SdpNegotiation::GetAudioSDP(std::string *text, int port, int rate, int enco
         break;
     }
     case EncoderG711A:
-        Appendf(text, "m=audio %d RTP/AVP 8\r\na=rtpmap:8 PCMA/8000\r\n", port);
+        pt = fixed(8);
+        Appendf(text, "m=audio %d RTP/AVP %d\r\na=rtpmap:%d PCMA/8000\r\n", port, pt, pt);
         break;
     case EncoderG711U:
-        Appendf(text, "m=audio %d RTP/AVP 0\r\na=rtpmap:0 PCMU/8000\r\n", port);
+        pt = fixed(0);
+        Appendf(text, "m=audio %d RTP/AVP %d\r\na=rtpmap:%d PCMU/8000\r\n", port, pt, pt);
         break;
     case EncoderG722:
-        Appendf(text, "m=audio %d RTP/AVP 9\r\na=rtpmap:9 G722/8000\r\n", port);
+        pt = fixed(9);
+        Appendf(text, "m=audio %d RTP/AVP %d\r\na=rtpmap:%d G722/8000\r\n", port, pt, pt);
         break;
     case EncoderL16:
-        if (rate == 44100 && channels == 2) {
-            Appendf(text, "m=audio %d RTP/AVP 10\r\na=rtpmap:10 L16/%d/%d\r\n", port, 44100, 2);
-        } else if (rate == 44100) {
-            Appendf(text, "m=audio %d RTP/AVP 11\r\na=rtpmap:11 L16/%d/%d\r\n", port, 44100,
+        pt = fixed(rate == 44100 ? (channels == 2 ? 10 : 11) : 97);
+        if (rate == 44100) {
+            Appendf(text, "m=audio %d RTP/AVP %d\r\na=rtpmap:%d L16/%d/%d\r\n", port, pt, pt, 44100,
                     channels);
         } else if (OEMType(config_->oemtype) == 1) {
-            Appendf(text, "m=audio %d RTP/AVP 97\r\na=rtpmap:97 L16/%d/%d\r\na=ptime:4\r\n", port,
-                    rate, channels);
+            Appendf(text, "m=audio %d RTP/AVP %d\r\na=rtpmap:%d L16/%d/%d\r\na=ptime:4\r\n", port,
+                    pt, pt, rate, channels);
         } else {
-            Appendf(text, "m=audio %d RTP/AVP 97\r\na=rtpmap:97 L16/%d/%d\r\n", port, rate,
+            Appendf(text, "m=audio %d RTP/AVP %d\r\na=rtpmap:%d L16/%d/%d\r\n", port, pt, pt, rate,
                     channels);
         }
         break;
     case EncoderVADA:
-        Appendf(text, "m=audio %d RTP/AVP 97\r\na=rtpmap:97 VADA/%d/%d\r\na=fmtp:97 bitrate=%d\r\n",
-                port, rate, channels, bitrate);
-        break;
     case EncoderVADA24:
-        Appendf(text,
-                "m=audio %d RTP/AVP 97\r\na=rtpmap:97 VADA24/%d/%d\r\na=fmtp:97 bitrate=%d\r\n",
-                port, rate, channels, bitrate);
+    case EncoderVADAS: {
+        pt = fixed(97);
+        const char *name = encoderType == EncoderVADA     ? "VADA"
+                           : encoderType == EncoderVADA24 ? "VADA24"
+                                                          : "DURAZ";
+        Appendf(text, "m=audio %d RTP/AVP %d\r\na=rtpmap:%d %s/%d/%d\r\na=fmtp:%d bitrate=%d\r\n",
+                port, pt, pt, name, rate, channels, pt, bitrate);
         break;
-    case EncoderVADAS:
-        Appendf(text,
-                "m=audio %d RTP/AVP 97\r\na=rtpmap:97 DURAZ/%d/%d\r\na=fmtp:97 bitrate=%d\r\n",
-                port, rate, channels, bitrate);
-        break;
+    }
     case EncoderOpusLowDelay:
     case EncoderOpusVoice: {
-        const int pt = Dynamic(96);
+        pt = dynamic(96);
         Appendf(text, kOpusFormat, port, pt, pt, pt, config_->opuscbr != 0 ? 1 : 0, bitrate,
                 packetMs);
         break;
     }
     case EncoderOpusAudio: {
-        const int pt = Dynamic(96);
+        pt = dynamic(96);
         const int stereo = channels == 2 ? 1 : 0;
         Appendf(text, kOpusAudioFormat, port, pt, pt, pt, config_->opuscbr != 0 ? 1 : 0, stereo,
                 stereo, bitrate, packetMs);
         break;
     }
     case EncoderL24:
-        Appendf(text, "m=audio %d RTP/AVP 97\r\na=rtpmap:97 L24/%d/%d\r\n", port, rate, channels);
+        pt = fixed(97);
+        Appendf(text, "m=audio %d RTP/AVP %d\r\na=rtpmap:%d L24/%d/%d\r\n", port, pt, pt, rate,
+                channels);
         break;
     default:
-        sendPayload_ = -1; // nothing we can offer: the m= line is missing
+        if (payload < 0) {
+            sendPayload_ = -1; // nothing we can offer: the m= line is missing
+        }
         break;
+    }
+    return pt;
+}
+
+namespace {
+
+const char *DirectionLine(SdpDirection d) {
+    switch (d) {
+    case SdpSendOnly:
+        return "a=sendonly\r\n";
+    case SdpRecvOnly:
+        return "a=recvonly\r\n";
+    case SdpInactive:
+        return "a=inactive\r\n";
+    default:
+        return "a=sendrecv\r\n";
     }
 }
 
-std::string SdpNegotiation::GetSDP(const SdpLocalSession &local, bool withJitterLines) {
+void AppendSessionHeader(std::string *text, const SdpLocalSession &local) {
     const std::string user = local.user.empty() ? "-" : local.user.substr(0, kMaxOriginUserChars);
     const char *addrType = local.address.find(':') != std::string::npos ? "IP6" : "IP4";
+    Appendf(text, "v=0\r\no=%s %lu %lu IN %s %s\r\ns=%s\r\nc=IN %s %s\r\nt=0 0\r\n", user.c_str(),
+            local.sessionId, local.version, addrType, local.address.c_str(),
+            local.sessionName.c_str(), addrType, local.address.c_str());
+}
+
+} // namespace
+
+std::string SdpNegotiation::GetSDP(const SdpLocalSession &local, bool withJitterLines) {
     std::string text;
-    Appendf(&text, "v=0\r\no=%s %lu 0 IN %s %s\r\ns=%s\r\nc=IN %s %s\r\nt=0 0\r\n", user.c_str(),
-            local.sessionId, addrType, local.address.c_str(), local.sessionName.c_str(), addrType,
-            local.address.c_str());
+    AppendSessionHeader(&text, local);
     const initlive &c = *config_;
+    const int ownPayload = WriteAudioDescription(&text, local.rtpPort, c.netrate, c.encoder,
+                                                 c.bitrate, c.channels, local.clearMode, -1);
     if (c.videosdp != nullptr && *c.videosdp != '\0') {
-        GetAudioSDP(&text, local.rtpPort, c.netrate, c.encoder, c.bitrate, c.channels,
-                    local.clearMode);
         text += "a=sendrecv\r\n";
         text += c.videosdp;
         text += "a=sendonly\r\n";
     } else if (local.directionMode == 0) {
-        GetAudioSDP(&text, local.rtpPort, c.netrate, c.encoder, c.bitrate, c.channels,
-                    local.clearMode);
         text += "a=sendonly\r\n";
         GetAudioSDP(&text, local.rtpPort, c.reqrate, c.reqcodec, c.reqbitrate, c.reqchannels,
                     local.clearMode);
         text += "a=recvonly\r\n";
     } else {
-        GetAudioSDP(&text, local.rtpPort, c.netrate, c.encoder, c.bitrate, c.channels,
-                    local.clearMode);
         text += "a=sendrecv\r\n";
     }
     if (c.sdpextra != nullptr && *c.sdpextra != '\0') {
@@ -257,6 +291,49 @@ std::string SdpNegotiation::GetSDP(const SdpLocalSession &local, bool withJitter
         } else {
             Appendf(&text, "a=ebuacip:jbdef 0 auto %d-%d\r\n", int(minimum),
                     int(minimum + maximum));
+        }
+    }
+    // What we send goes under the number our offer gives our own codec.
+    if (ownPayload >= 0) {
+        sendPayload_ = ownPayload;
+        callPayload_ = ownPayload;
+        answerFormat_ = SdpMediaFormat{};
+        answerFormat_.payload = ownPayload;
+        answerFormat_.encoding = local.clearMode ? "clearmode" : "";
+    }
+    TraceL(1, "sdp:\n%s", text.c_str());
+    return text;
+}
+
+std::string SdpNegotiation::GetAnswerSDP(const SdpLocalSession &local) {
+    std::string text;
+    AppendSessionHeader(&text, local);
+    const initlive &c = *config_;
+    for (size_t i = 0; i < offeredLines_.size(); ++i) {
+        const OfferedLine &line = offeredLines_[i];
+        if (static_cast<int>(i) != takenLine_) {
+            // A stream we do not take: refused with port 0 (RFC 3264 6).
+            Appendf(&text, "m=%s 0 %s", line.media.c_str(), line.protocol.c_str());
+            for (const std::string &format : line.formats) {
+                text += " " + format;
+            }
+            text += "\r\n";
+            continue;
+        }
+        const int pt = answerFormat_.payload;
+        const bool clear = strcasecmp(answerFormat_.encoding.c_str(), "clearmode") == 0;
+        if (!answerWithOwnDescription_ ||
+            WriteAudioDescription(&text, local.rtpPort, c.netrate, c.encoder, c.bitrate, c.channels,
+                                  clear, pt) < 0) {
+            // We send nothing here: the offer's own lines name the format.
+            Appendf(&text, "m=audio %d RTP/AVP %d\r\n", local.rtpPort, pt);
+            for (const std::string &attribute : echoLines_) {
+                text += "a=" + attribute + "\r\n";
+            }
+        }
+        text += DirectionLine(answerDirection_);
+        if (c.sdpextra != nullptr && *c.sdpextra != '\0') {
+            text += c.sdpextra;
         }
     }
     TraceL(1, "sdp:\n%s", text.c_str());

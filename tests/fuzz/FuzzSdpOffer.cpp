@@ -1,10 +1,14 @@
 // A far end's SDP body, read as an INVITE's offer in every direction mode
 // and as an answer, then our own SDP written from what it set: nothing may be
-// read or written outside the body, and whatever is accepted must be usable.
+// read or written outside the body, and whatever is accepted must be usable:
+// the answer reads back with one m= line per offered line, and what we send
+// goes under a number the taken line lists.
+#include "engine/base/SenderLinks.h"
+#include "engine/base/initlive.h"
 #include "engine/sip/SdpNegotiation.h"
 #include "engine/sip/SdpReader.h"
-#include "engine/base/initlive.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -26,17 +30,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         c.bitrate = 64000;
         c.framesize = 480;
         SdpNegotiation n(&c);
-        const bool audio = n.ReadOffer(sdp, mode, mode == 1);
-        if (audio != (sdp.FirstMedia("audio") != nullptr)) {
-            __builtin_trap();
-        }
-        if (audio && n.GetSuitableMedia() < 0) {
-            __builtin_trap();
-        }
         SdpLocalSession local;
         local.address = "192.0.2.1";
         local.sessionId = 1;
         local.directionMode = mode;
+        if (n.ReadOffer(sdp, mode, mode == 1) == SdpOfferVerdict::Accepted) {
+            const SdpMediaDescription &taken = sdp.media.at(size_t(n.TakenLine()));
+            const int pt = n.SendPayload();
+            if (taken.port == 0 ||
+                (pt != kSendNoMedia && std::find(taken.formats.begin(), taken.formats.end(),
+                                                 std::to_string(pt)) == taken.formats.end())) {
+                __builtin_trap();
+            }
+            SdpSessionDescription answer;
+            if (!ParseSdp(n.GetAnswerSDP(local), &answer, &error) ||
+                answer.media.size() != sdp.media.size()) {
+                __builtin_trap(); // our answer must read back, line for line
+            }
+            if (n.ReadReoffer(sdp) != SdpOfferVerdict::Accepted) {
+                __builtin_trap(); // the same offer again keeps the call
+            }
+        } else if (n.SendPayload() != -1 || n.TakenLine() != -1) {
+            __builtin_trap(); // a refused offer leaves nothing behind
+        }
         c.ebuacip = 1;
         const std::string ours = n.GetSDP(local, true);
         SdpSessionDescription again;

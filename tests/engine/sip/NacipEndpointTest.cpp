@@ -39,7 +39,7 @@ class NacipEndpointLinks : public ::testing::Test {
     // A far end's offer arrives: NACIP reads it inside a poll, as it does
     // for an incoming INVITE, and the poll hands the result on.
     void OfferArrives(const std::string &fixture) {
-        ASSERT_TRUE(endpoint_->Endpoint().ReadRemoteOffer(Offer(fixture)));
+        ASSERT_EQ(endpoint_->Endpoint().ReadRemoteOffer(Offer(fixture)), SdpOfferVerdict::Accepted);
         const char *text = nullptr;
         endpoint_->GetStatus(&text, nullptr);
     }
@@ -77,13 +77,12 @@ TEST_F(NacipEndpointLinks, OfferSetsSendPayloadAndReceiveMediaPerMode) {
          false,
          97,
          {97, 48000, 2, "mpeg4-generic", "1024", "1190", "128000"}},
-        // Mode 0 keeps our own codec and its default numbers.
-        {"baresip_pcma_auto.sdp", 0, false, -1, {8, 8000, 1, "PCMA", "", "", "64000"}},
-        // Mode 1: the first packet will tell; the record is otherwise
-        // the one of before (none yet).
-        {"baresip_opus_fixed.sdp", 1, false, -2, {-2, 0, 1, "", "", "", ""}},
-        // Clear mode sends with the far end's number.
-        {"baresip_pcma_auto.sdp", 2, true, 8, {8, 8000, 1, "PCMA", "", "", "64000"}},
+        // Mode 0 keeps our own codec (G.722), under the offer's number.
+        {"baresip_all_codecs_auto.sdp", 0, false, 9, {9, 8000, 1, "G722", "", "", "64000"}},
+        // Mode 1 the same; the first packet will tell the number we receive.
+        {"baresip_all_codecs_auto.sdp", 1, false, 9, {-2, 8000, 1, "G722", "", "", "64000"}},
+        // Clear mode sends with the number of the far end's clear mode.
+        {"sipp_clearmode.sdp", 2, true, 100, {100, 8000, 1, "clearmode", "", "", ""}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(std::string(row.fixture) + " mode " + std::to_string(row.directionMode));
@@ -106,7 +105,7 @@ TEST_F(NacipEndpointLinks, OfferSetsSendPayloadAndReceiveMediaPerMode) {
 
 TEST_F(NacipEndpointLinks, PayloadLearnedFromTheFirstPacketStaysUntilANewDescription) {
     endpoint_->setOption(OptionAnswerMode, 1);
-    OfferArrives("baresip_opus_fixed.sdp");
+    OfferArrives("baresip_all_codecs_auto.sdp");
     ASSERT_EQ(Media().payloadType, -2);
     endpoint_->ReceiveMedia()->SetReceivePayloadType(111);
     const char *text = nullptr;
@@ -125,7 +124,7 @@ TEST_F(NacipEndpointLinks, ReceiverNeverReadsAMixOfTwoRecords) {
     // thread reads; every read must be the one or the other whole.
     const SdpSessionDescription offers[] = {Offer("baresip_opus_fixed.sdp"),
                                             Offer("sipp_aac_lc_stereo.sdp")};
-    ASSERT_TRUE(endpoint_->Endpoint().ReadRemoteOffer(offers[0]));
+    ASSERT_EQ(endpoint_->Endpoint().ReadRemoteOffer(offers[0]), SdpOfferVerdict::Accepted);
     const char *text = nullptr;
     endpoint_->GetStatus(&text, nullptr);
     std::atomic<bool> done{false};
@@ -147,7 +146,7 @@ TEST_F(NacipEndpointLinks, ReceiverNeverReadsAMixOfTwoRecords) {
         }
     });
     for (int i = 1; i < 2000 || reads.load() < 2000; ++i) {
-        ASSERT_TRUE(endpoint_->Endpoint().ReadRemoteOffer(offers[i % 2]));
+        ASSERT_EQ(endpoint_->Endpoint().ReadRemoteOffer(offers[i % 2]), SdpOfferVerdict::Accepted);
         endpoint_->GetStatus(&text, nullptr);
     }
     done = true;

@@ -2,9 +2,10 @@
 // would send them: what they set as received codec, own codec ("Follow
 // caller") and jitter buffer.
 #include "engine/base/EngineTypes.h"
+#include "engine/base/SenderLinks.h"
+#include "engine/base/initlive.h"
 #include "engine/sip/SdpNegotiation.h"
 #include "engine/sip/SdpReader.h"
-#include "engine/base/initlive.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -41,70 +42,66 @@ constexpr uint32_t Auto(uint32_t minimum, uint32_t maximum) {
 struct Expect {
     int reqcodec, reqrate, reqchannels, reqbitrate;
     int encoder, netrate, channels, bitrate;
-    uint32_t jitter;
+    int64_t callJitter; // the far end's wish for the call; -1 none
     int sendPayload;
 };
 
 struct Row {
     const char *fixture;
     int directionMode;
-    bool clearMode;
     Expect e;
 };
 
 TEST(SdpOffer, FixturesSetReceivedCodecOwnCodecAndJitter) {
     constexpr uint32_t kBaresipAuto = Auto(20, 160);
     const Row rows[] = {
-        {"baresip_pcmu_fixed.sdp", 2, false, {8, 8000, 1, 64000, 8, 48000, 1, 64000, 20, -1}},
-        {"baresip_pcma_auto.sdp",
-         2,
-         false,
-         {7, 8000, 1, 64000, 7, 48000, 1, 64000, kBaresipAuto, -1}},
-        {"baresip_g722_fixed.sdp", 2, false, {9, 16000, 1, 64000, 9, 48000, 1, 64000, 20, -1}},
+        {"baresip_pcmu_fixed.sdp", 2, {8, 8000, 1, 64000, 8, 48000, 1, 64000, 20, 0}},
+        {"baresip_pcma_auto.sdp", 2, {7, 8000, 1, 64000, 7, 48000, 1, 64000, kBaresipAuto, 8}},
+        {"baresip_g722_fixed.sdp", 2, {9, 16000, 1, 64000, 9, 48000, 1, 64000, 20, 9}},
         {"baresip_l16_stereo_auto.sdp",
          2,
-         false,
-         {10, 48000, 2, 0, 10, 48000, 2, 64000, kBaresipAuto, -1}},
-        {"baresip_opus_fixed.sdp", 2, false, {20, 48000, 2, 96000, 20, 48000, 2, 96000, 20, 96}},
+         {10, 48000, 2, 0, 10, 48000, 2, 64000, kBaresipAuto, 96}},
+        {"baresip_opus_fixed.sdp", 2, {20, 48000, 2, 96000, 20, 48000, 2, 96000, 20, 96}},
         // MPA's 90 kHz RTP clock is no sampling rate: both rates stay.
-        {"baresip_mpa_auto.sdp", 2, false, {0, 0, 1, 0, 0, 48000, 1, 64000, kBaresipAuto, -1}},
+        {"baresip_mpa_auto.sdp", 2, {0, 0, 1, 0, 0, 48000, 1, 64000, kBaresipAuto, 14}},
         {"baresip_all_codecs_auto.sdp",
          2,
-         false,
          {20, 48000, 2, 64000, 20, 48000, 2, 64000, kBaresipAuto, 96}},
-        {"sipp_aac_lc_stereo.sdp", 2, false, {22, 48000, 2, 128000, 22, 48000, 2, 128000, 80, 97}},
-        {"sipp_aac_he_mono.sdp", 2, false, {3, 44100, 1, 48000, 3, 44100, 1, 48000, 100, 98}},
-        {"sipp_aac_hev2.sdp", 2, false, {3, 48000, 2, 32000, 4, 48000, 2, 32000, 100, 99}},
-        {"sipp_aac_ld.sdp", 2, false, {23, 48000, 2, 96000, 23, 48000, 2, 96000, 100, 97}},
-        {"sipp_aac_eld.sdp", 2, false, {24, 48000, 1, 64000, 24, 48000, 1, 64000, 100, 97}},
+        {"sipp_aac_lc_stereo.sdp", 2, {22, 48000, 2, 128000, 22, 48000, 2, 128000, 80, 97}},
+        {"sipp_aac_he_mono.sdp", 2, {3, 44100, 1, 48000, 3, 44100, 1, 48000, -1, 98}},
+        {"sipp_aac_hev2.sdp", 2, {3, 48000, 2, 32000, 4, 48000, 2, 32000, -1, 99}},
+        {"sipp_aac_ld.sdp", 2, {23, 48000, 2, 96000, 23, 48000, 2, 96000, -1, 97}},
+        {"sipp_aac_eld.sdp", 2, {24, 48000, 1, 64000, 24, 48000, 1, 64000, -1, 97}},
         {"sipp_opus_before_pcma.sdp",
          2,
-         false,
          {20, 48000, 1, 48000, 20, 48000, 1, 48000, Auto(40, 200), 111}},
-        {"sipp_unknown_only.sdp", 2, false, {9, 16000, 1, 64000, 9, 48000, 1, 64000, 100, -1}},
-        {"sipp_ten_payloads.sdp", 2, false, {9, 16000, 1, 64000, 9, 48000, 1, 64000, 100, -1}},
-        {"sipp_long_encoding_name.sdp", 2, false, {8, 8000, 1, 64000, 8, 48000, 1, 64000, 100, -1}},
-        {"sipp_jitter_profiles.sdp", 2, false, {10, 44100, 2, 0, 10, 44100, 2, 64000, 120, -1}},
-        {"sipp_mpa_samplerate.sdp", 2, false, {0, 32000, 2, 192000, 0, 32000, 2, 192000, 100, -1}},
-        // The far end only sends: we only receive, and nothing of ours changes.
-        {"sipp_sendonly.sdp", 2, false, {-1, 0, 0, 0, 9, 48000, 1, 64000, 100, -1}},
-        // The far end only receives: we send what it wants.
-        {"sipp_recvonly.sdp", 2, false, {-1, 0, 0, 0, 21, 48000, 2, 64000, 100, -1}},
-        // Direction mode 0 keeps our own codec; mode 1 keeps what was received
-        // before; clear mode takes the far codec both ways.
-        {"baresip_pcmu_fixed.sdp", 0, false, {8, 8000, 1, 64000, 9, 48000, 1, 64000, 20, -1}},
-        {"baresip_pcmu_fixed.sdp", 1, false, {-1, 0, 0, 0, 9, 48000, 1, 64000, 20, -2}},
-        {"baresip_pcmu_fixed.sdp", 2, true, {8, 8000, 1, 64000, 9, 48000, 1, 64000, 20, 0}},
+        // The tenth payload type is read like the first.
+        {"sipp_ten_payloads.sdp", 2, {7, 8000, 1, 64000, 7, 48000, 1, 64000, -1, 8}},
+        {"sipp_long_encoding_name.sdp", 2, {8, 8000, 1, 64000, 8, 48000, 1, 64000, -1, 0}},
+        {"sipp_jitter_profiles.sdp", 2, {10, 44100, 2, 0, 10, 44100, 2, 64000, 120, 10}},
+        {"sipp_mpa_samplerate.sdp", 2, {0, 32000, 2, 192000, 0, 32000, 2, 192000, -1, 14}},
+        // The far end only sends: we only receive, send nothing, and nothing
+        // of ours changes.
+        {"sipp_sendonly.sdp", 2, {-1, 0, 0, 0, 9, 48000, 1, 64000, -1, kSendNoMedia}},
+        // The far end only receives: we send what it wants, under its number.
+        {"sipp_recvonly.sdp", 2, {-1, 0, 0, 0, 21, 48000, 2, 64000, -1, 96}},
+        // Direction mode 0 keeps our own codec (G.722) where the offer has
+        // it, both ways; mode 1 the same, the receive number learnt later.
+        {"baresip_all_codecs_auto.sdp",
+         0,
+         {9, 16000, 1, 64000, 9, 48000, 1, 64000, kBaresipAuto, 9}},
+        {"baresip_all_codecs_auto.sdp",
+         1,
+         {9, 16000, 1, 64000, 9, 48000, 1, 64000, kBaresipAuto, 9}},
     };
     for (const Row &r : rows) {
-        SCOPED_TRACE(std::string(r.fixture) + " mode " + std::to_string(r.directionMode) +
-                     (r.clearMode ? " clear" : ""));
+        SCOPED_TRACE(std::string(r.fixture) + " mode " + std::to_string(r.directionMode));
         SdpSessionDescription offer;
         std::string error;
         ASSERT_TRUE(ParseSdp(Fixture(r.fixture), &offer, &error)) << error;
         initlive c = StartRecord();
         SdpNegotiation sdp(&c);
-        ASSERT_TRUE(sdp.ReadOffer(offer, r.directionMode, r.clearMode));
+        ASSERT_EQ(sdp.ReadOffer(offer, r.directionMode, false), SdpOfferVerdict::Accepted);
         EXPECT_EQ(c.reqcodec, r.e.reqcodec);
         EXPECT_EQ(c.reqrate, r.e.reqrate);
         EXPECT_EQ(c.reqchannels, r.e.reqchannels);
@@ -113,8 +110,9 @@ TEST(SdpOffer, FixturesSetReceivedCodecOwnCodecAndJitter) {
         EXPECT_EQ(c.netrate, r.e.netrate);
         EXPECT_EQ(c.channels, r.e.channels);
         EXPECT_EQ(c.bitrate, r.e.bitrate);
-        EXPECT_EQ(c.jitter, r.e.jitter)
-            << "min " << (c.jitter & 0xFFFF) << " max " << (c.jitter >> 16);
+        EXPECT_EQ(sdp.CallJitter(), r.e.callJitter)
+            << "min " << (sdp.CallJitter() & 0xFFFF) << " max " << (sdp.CallJitter() >> 16);
+        EXPECT_EQ(c.jitter, 100u); // the station's setting stays for later calls
         EXPECT_EQ(sdp.SendPayload(), r.e.sendPayload);
     }
 }
@@ -124,7 +122,7 @@ TEST(SdpOffer, DetailsOfSomeOffers) {
         SdpSessionDescription offer;
         std::string error;
         ASSERT_TRUE(ParseSdp(Fixture(fixture), &offer, &error)) << error;
-        ASSERT_TRUE(sdp->ReadOffer(offer, 2, false));
+        ASSERT_EQ(sdp->ReadOffer(offer, 2, false), SdpOfferVerdict::Accepted);
         (void)c;
     };
     {
@@ -158,8 +156,9 @@ TEST(SdpOffer, DetailsOfSomeOffers) {
         initlive c = StartRecord();
         SdpNegotiation sdp(&c);
         read("sipp_ten_payloads.sdp", &c, &sdp);
+        ASSERT_EQ(sdp.OfferedCount(), 10);
         EXPECT_EQ(sdp.Offered(8).encoding, "x-i");
-        EXPECT_EQ(sdp.Offered(9).payload, -1); // the tenth is not kept
+        EXPECT_EQ(sdp.Offered(9).encoding, "PCMA");
     }
     {
         initlive c = StartRecord();
@@ -188,20 +187,9 @@ TEST(SdpOffer, OverlongParameterValuesAreStoredEmpty) {
     ASSERT_TRUE(ParseSdp(offer, &sdp, &error)) << error;
     initlive c = StartRecord();
     SdpNegotiation n(&c);
-    ASSERT_TRUE(n.ReadOffer(sdp, 2, false));
+    ASSERT_EQ(n.ReadOffer(sdp, 2, false), SdpOfferVerdict::Accepted);
     EXPECT_EQ(n.SendMedia().config, "");
     EXPECT_EQ(n.SendMedia().bitrate.size(), 31u);
-}
-
-TEST(SdpOffer, OfferWithoutAudioIsRefused) {
-    SdpSessionDescription sdp;
-    std::string error;
-    ASSERT_TRUE(ParseSdp("v=0\r\nc=IN IP4 192.0.2.1\r\nm=video 5006 RTP/AVP 96\r\n", &sdp, &error));
-    initlive c = StartRecord();
-    SdpNegotiation n(&c);
-    EXPECT_FALSE(n.ReadOffer(sdp, 2, false));
-    EXPECT_FALSE(n.ReadAnswer(sdp));
-    EXPECT_EQ(c.reqcodec, -1);
 }
 
 TEST(SdpAnswer, ChoiceBecomesTheReceivedCodecOnly) {

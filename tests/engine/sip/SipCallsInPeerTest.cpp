@@ -1,12 +1,12 @@
 // Calls to the endpoint, placed by SIPp acting as a studio: ringing and
 // answering, the second caller, re-INVITEs, hang-ups from either side,
 // CANCEL, offers we cannot use, and requests outside a call.
+#include "engine/base/Trace.h"
 #include "engine/sip/NACIP.h"
 #include "engine/sip/SipEventTypes.h"
-#include "engine/base/Trace.h"
 #include "tests/engine/sip/SipEndpointFixture.h"
-#include "tests/support/SippPeer.h"
 #include "tests/support/FreePort.h"
+#include "tests/support/SippPeer.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -106,16 +106,21 @@ TEST_F(CallsIn, AnsweredCallFollowsReinvitesUntilTheCallerHangsUp) {
     ASSERT_NE(address, nullptr);
     EXPECT_STREQ(address, "127.0.0.2");
 
-    const auto events = PollUntil(SipCallReleased);
-    EXPECT_EQ(sipp->Wait(seconds(5)), 0) << sipp->Log();
-    EXPECT_EQ(
-        Numbers(events),
-        (std::vector<int>{SipCallAck, SipCallReinvite, SipCallAck, SipCallReinvite, SipCallAck,
-                          SipCallMessageNew, SipCallMessageNew, SipCallClosed, SipCallReleased}));
+    const auto inCall = PollUntil(SipCallMessageNew);
+    EXPECT_EQ(Numbers(inCall), (std::vector<int>{SipCallAck, SipCallReinvite, SipCallAck,
+                                                 SipCallReinvite, SipCallAck, SipCallMessageNew}));
     // The second re-INVITE (a session refresh without SDP) keeps the address
     // the first one moved the audio to.
     EXPECT_STREQ(endpoint_->FarAddress(), "127.0.0.3");
     EXPECT_EQ(endpoint_->FarPort(), 40002);
+    const auto events = PollUntil(SipCallReleased);
+    EXPECT_EQ(sipp->Wait(seconds(5)), 0) << sipp->Log();
+    EXPECT_EQ(Numbers(events),
+              (std::vector<int>{SipCallMessageNew, SipCallClosed, SipCallReleased}));
+    // What the call negotiated went with it.
+    EXPECT_STREQ(endpoint_->FarAddress(), "");
+    EXPECT_EQ(endpoint_->FarPort(), 0);
+    EXPECT_EQ(endpoint_->Sdp().SendPayload(), -1);
     EXPECT_FALSE(endpoint_->InCall());
     ASSERT_EQ(sipp->Wait(seconds(5)), 0) << sipp->Log();
 
@@ -151,11 +156,13 @@ TEST_F(CallsIn, ReinviteIsRefusedWhenTheOptionIsOff) {
     auto sipp = Caller("caller_reinvites_and_hangs_up.xml");
     ASSERT_EQ(Numbers(PollUntil(SipCallInvite)), std::vector<int>{SipCallInvite}) << sipp->Log();
     ASSERT_EQ(endpoint_->TakeCall(nullptr), 40000);
-    const auto events = PollUntil(SipCallReleased);
-    EXPECT_EQ(Numbers(events), (std::vector<int>{SipCallAck, SipCallMessageNew, SipCallMessageNew,
-                                                 SipCallClosed, SipCallReleased}));
+    const auto inCall = PollUntil(SipCallMessageNew);
+    EXPECT_EQ(Numbers(inCall), (std::vector<int>{SipCallAck, SipCallMessageNew}));
     EXPECT_STREQ(endpoint_->FarAddress(), "127.0.0.2");
     EXPECT_EQ(endpoint_->FarPort(), 40000);
+    const auto events = PollUntil(SipCallReleased);
+    EXPECT_EQ(Numbers(events),
+              (std::vector<int>{SipCallMessageNew, SipCallClosed, SipCallReleased}));
     ASSERT_EQ(sipp->Wait(seconds(5)), 0) << sipp->Log();
     int refusals = 0;
     for (const SippMessage &m : sipp->Messages()) {
@@ -228,20 +235,29 @@ TEST_F(CallsIn, CallerCancelsWhileRinging) {
     EXPECT_EQ(endpoint_->TakeCall(nullptr), -1); // nothing rings any more
 }
 
-TEST_F(CallsIn, OfferWithoutUsableAudioRingsThenGets488) {
+TEST_F(CallsIn, OfferWithoutUsableAudioGets488AtOnce) {
     struct Case {
         const char *scenario;
-        const char *party; // what the From header names
+        const char *party;   // what the From header names
+        const char *warning; // of the 488
     };
-    for (const Case &c : {Case{"caller_offers_without_sdp.xml", "studiob"},
-                          Case{"caller_offers_video_only.xml", "Unknown"}}) {
+    for (const Case &c : {Case{"caller_offers_without_sdp.xml", "studiob",
+                               "399 127.0.0.1 \"An INVITE without an SDP offer is not taken\""},
+                          Case{"caller_offers_video_only.xml", "Unknown",
+                               "304 127.0.0.1 \"Media type not available\""}}) {
         SCOPED_TRACE(c.scenario);
         auto sipp = Caller(c.scenario);
         const auto events = PollUntil(SipCallRequestFailure);
         ASSERT_EQ(Numbers(events), std::vector<int>{SipCallRequestFailure}) << sipp->Log();
         EXPECT_EQ(events[0].status, 400);
         EXPECT_EQ(endpoint_->RemoteParty(), c.party);
+        // The scenario fails on a 180: nothing rang before the refusal.
         EXPECT_EQ(sipp->Wait(seconds(5)), 0) << sipp->Log();
+        for (const SippMessage &m : sipp->Messages()) {
+            if (!m.sent && m.Status() == 488) {
+                EXPECT_EQ(m.Header("Warning"), c.warning);
+            }
+        }
         EXPECT_FALSE(endpoint_->InCall());
         EXPECT_EQ(endpoint_->DialogId(), -1);
         EXPECT_EQ(endpoint_->TransactionId(), -1);
