@@ -183,6 +183,10 @@ void CLiveLib::Startlivelib(int mode) {
             EngineChange change(this);
             engine->ReInit();
         }
+        // What the station decides beside the record: a station chosen since
+        // brings its own.
+        engine->setOption(OptionDefaultUser, IsDefaultUser(profile.user) ? 1 : 0);
+        engine->setOption(OptionClearMode, profile.clearMode);
         ApplyLevels();
         return;
     }

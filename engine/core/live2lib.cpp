@@ -234,6 +234,13 @@ int live2lib::ReInit() {
     if (config_ == nullptr || IsStreamProtocol(config_->protocol)) {
         return -1;
     }
+    // The current station, as Init takes it: another station chosen since
+    // brings its own protocol, jitter, DSCP, packet time and STUN server.
+    CopyStationIntoConfig(config_);
+    if (config_->protocol != protocol_) {
+        // Another kind of connection needs the sub-objects Init makes for it.
+        return Init(config_);
+    }
     if (workerRuns_) {
         audiothread.stop();
         workerRuns_ = false;

@@ -48,9 +48,31 @@ bool NACIP::isipv4addr(const char *text) { return IsSipIPv4Literal(text); }
 
 NACIP::NACIP(initlive *config) : config_(config), sdp_(config) {
     sessionIdClock_ = [] { return static_cast<unsigned long>(std::clock()); };
+    ReadConfiguration();
+    if (hasStation_) {
+        TraceL(2, "Nacip made");
+    }
+}
 
+void NACIP::ReadConfiguration() {
+    const initlive *config = config_;
     const int extra = config->aliases != nullptr && config->aliascount > 0 ? config->aliascount : 0;
-    identities_.resize(size_t(extra) + 1);
+    identities_.assign(size_t(extra) + 1, SipIdentity{});
+    configuredAddress_.clear();
+    localAddress_.clear();
+    hasStation_ = false;
+    stunServer_.clear();
+    calledUser_.clear();
+    calledHost_.clear();
+    sipDomain_.clear();
+    sipDomainPort_ = 5060;
+    sipDomainPortGiven_ = false;
+    sipPort_ = 5060;
+    portGiven_ = false;
+    addressFamily_ = kSipFamilyIPv4;
+    natChecked_ = false;
+    publicRtpPort_ = 5004;
+    registrationState_ = 0;
 
     const std::string local = CutText(config->localaddress, kMaxLocalAddressChars);
     if (!local.empty() && local != "0.0.0.0") {
@@ -94,7 +116,6 @@ NACIP::NACIP(initlive *config) : config_(config), sdp_(config) {
         addressFamily_ = a.host.family;
     }
     userAgent_ = BuildSipUserAgent(config->oemtype, config->useragent);
-    TraceL(2, "Nacip made");
 }
 
 NACIP::~NACIP() {
@@ -356,6 +377,12 @@ int NACIP::reInit() {
     if (server.empty()) {
         TraceL(1, "Please setup\nserver first.");
         return -1;
+    }
+    if (!running_) {
+        // Nothing registered or called yet: the new station whole, as a new
+        // endpoint would take it.
+        ReadConfiguration();
+        return 0;
     }
     if (callConfig_) {
         BeginCallNegotiation(); // the new station's values come back after the call

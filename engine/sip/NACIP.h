@@ -77,7 +77,9 @@ class NACIP : private PresenceActions {
     int intRegister();
     // The one-time NAT check for the address family (2 or 30).
     void CheckIP(int family);
-    // Re-reads the called user after a profile change: 0, or -1 without a
+    // After a profile change: with the stack running, re-reads the called
+    // user (registration and call stay); otherwise takes the new station
+    // whole (addresses, identities, STUN server). 0, or -1 without a
     // station address.
     int reInit();
 
@@ -201,6 +203,8 @@ class NACIP : private PresenceActions {
 
     // True when the stack takes the texts as From, and as request URI and To.
     static bool ParsesAsAddress(const std::string &from, const std::string &uri);
+    // Takes the station, identities and addresses from the configuration.
+    void ReadConfiguration();
     void BuildIdentityTexts();
     SipStackSettings StackSettings() const;
     std::string WithTransport(const std::string &uri) const;

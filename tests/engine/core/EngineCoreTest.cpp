@@ -180,6 +180,53 @@ TEST_F(EngineCore, NewEndpointGetsKeptOptionsInOrderThenAnswerMode) {
     }
 }
 
+// Another station chosen while the engine lives: ReInit takes it as Init
+// does, and a station of another kind gets its own sub-objects.
+TEST_F(EngineCore, ReInitTakesTheStationChosenSince) {
+    StationProfile a{};
+    a.protocol = ProtocolRTP;
+    a.encoder = EncoderL16;
+    a.channels = 1;
+    a.sampleRate = 48000;
+    a.jitter = 40;
+    a.qos = 10;
+    a.ptime = 10;
+    std::strcpy(a.server, "192.0.2.5:5004");
+    std::strcpy(a.stunServer, "stun.a.example");
+    config.station = &a;
+    ASSERT_EQ(engine->Init(&config), 0);
+    ASSERT_EQ(core().Receiver()->JitterMinMs(), 40);
+    ASSERT_EQ(factory.sipMade, 0);
+
+    StationProfile b = a;
+    b.protocol = ProtocolSIP;
+    b.jitter = 120 | (80u << 16);
+    b.qos = 34;
+    b.ptime = 20;
+    std::strcpy(b.server, "studio@192.0.2.7");
+    std::strcpy(b.stunServer, "stun.b.example:3479");
+    config.station = &b;
+    ASSERT_EQ(engine->ReInit(), 0);
+    EXPECT_EQ(config.protocol, ProtocolSIP);
+    EXPECT_EQ(config.jitter, b.jitter);
+    EXPECT_EQ(config.qos, 34);
+    EXPECT_EQ(config.ptime, 20);
+    EXPECT_STREQ(config.stunserver, "stun.b.example:3479");
+    EXPECT_STREQ(config.server, "studio@192.0.2.7");
+    EXPECT_EQ(core().Receiver()->JitterMinMs(), 120);
+    EXPECT_EQ(core().Receiver()->JitterMaxMs(), 80);
+    ASSERT_EQ(factory.sipMade, 1); // a SIP station has its endpoint
+    EXPECT_NE(core().SipEndpoint(), nullptr);
+
+    // Another SIP station: the same endpoint, the new values.
+    StationProfile c = b;
+    c.jitter = 60;
+    config.station = &c;
+    ASSERT_EQ(engine->ReInit(), 0);
+    EXPECT_EQ(factory.sipMade, 1);
+    EXPECT_EQ(core().Receiver()->JitterMinMs(), 60);
+}
+
 TEST_F(EngineCore, SipStatusCopiesFarAddressOnlyForEvents3And7) {
     config.protocol = ProtocolSIP;
     ASSERT_EQ(engine->Init(&config), 0);

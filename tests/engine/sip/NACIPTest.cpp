@@ -154,6 +154,22 @@ TEST_F(Endpoint, ReInitTakesTheNewCalledUser) {
     EXPECT_EQ(endpoint.CalledUri(), "sip:news@10.0.0.5:5070"); // host and port stay
 }
 
+TEST_F(Endpoint, ReInitBeforeTheStackRunsTakesTheNewStationWhole) {
+    EndpointConfig config = Station("studio@10.0.0.5:5070");
+    config.stunServer = "stun.a.example";
+    NACIP endpoint(config.Record());
+    config.server = "news@10.0.0.99";
+    config.stunServer = "stun.b.example:3479";
+    config.user = "reporter";
+    config.Record();
+    EXPECT_EQ(endpoint.reInit(), 0);
+    EXPECT_EQ(endpoint.CalledUser(), "news");
+    EXPECT_EQ(endpoint.CalledHost(), "10.0.0.99");
+    EXPECT_FALSE(endpoint.PortGiven());
+    EXPECT_EQ(endpoint.StunServer(), "stun.b.example:3479");
+    EXPECT_EQ(endpoint.Identity(0).user, "reporter");
+}
+
 TEST_F(Endpoint, TransportOptions) {
     EndpointConfig config = Station("studio@10.0.0.5");
     NACIP dtls(config.Record());
