@@ -18,11 +18,13 @@
 #include "controller/LivelibEngine.h"
 #include "engine/base/EngineTypes.h"
 #include "engine/base/Trace.h"
+#include "engine/dsp/ConnectionQuality.h"
 #include "platform/audio/VirtualAudioBackend.h"
 #include "tests/controller/ControllerSignalLog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QStringList>
 #include <QThread>
 #include <QTimer>
@@ -47,9 +49,14 @@ void Usage() {
            "  [--mic-gain DB] [--return-level DB] [--cue-level DB] [--driver NAME]\n"
            "  [--server TEXT] [--qos CLASS] [--script ACTION,...]\n"
            "actions: profile start stop restart-encoder restart-decoder audio-on audio-off\n"
-           "  mic-on mic-off connect disconnect wait:MS levels\n"
+           "  mic-on mic-off connect disconnect wait:MS levels quality\n"
            "  press-connect release-connect press-mic release-mic dismiss\n"
+           "  gate:NAME (waits until the file NAME is in the gate folder)\n"
+           "  station:KEY=VALUE+... (another station chosen: protocol encoder rate\n"
+           "    channels jitter server)\n"
            "call flags: [--auto-answer 0|1] [--comp-mode N] [--answer-mode 0|255]\n"
+           "  [--answer-after MS] (a ringing call is answered with the microphone)\n"
+           "  [--jitter MS] [--gate-dir PATH]\n"
            "SIP account: [--sip-user TEXT] [--sip-password TEXT] [--display-name TEXT]\n"
            "  [--sip-server HOST:PORT] [--local-port N]\n"
            "streaming: [--mount NAME] [--password TEXT]\n"
@@ -152,6 +159,9 @@ class LiveViewShare {
         c_->CallDismiss();
         PrintState();
     }
+    // A ringing call (code 1) is answered with the microphone this long
+    // after it began, as a reporter would; -1: it rings until the script acts.
+    void AnswerRingingAfter(int ms) { answerAfterMs_ = ms; }
     // Leaves nothing the buttons started behind.
     void Finish() {
         if (micPressed_) {
@@ -180,6 +190,11 @@ class LiveViewShare {
         case 19: // a call to answer, or a first sender in listening mode
         case 22: // a Comrex-mode station connected
             PressMic();
+            break;
+        case 1: // ringing
+            if (answerAfterMs_ >= 0) {
+                QTimer::singleShot(answerAfterMs_, &context_, [this] { PressMic(); });
+            }
             break;
         case 0:
         case 6:
@@ -212,6 +227,7 @@ class LiveViewShare {
     bool connected_ = false;
     bool micPressed_ = false;
     int tickState_ = -1;
+    int answerAfterMs_ = -1;
 };
 
 // Settings of the call that the live view and the settings dialog hand the
@@ -312,6 +328,62 @@ bool RunConnectionAction(CLiveLib *controller, const QString &action) {
     return false;
 }
 
+// Waits, with the event loop running, until the file exists; false after
+// a minute without it.
+bool WaitForGate(const std::string &folder, const QString &name) {
+    const QString path = QString::fromStdString(folder) + QLatin1Char('/') + name;
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFileInfo::exists(path)) {
+        if (timer.elapsed() > 60000) {
+            return false;
+        }
+        Wait(20);
+    }
+    return true;
+}
+
+// Another station, as the station chooser hands one over: the driver's
+// station with the given fields changed ("station:protocol=34+jitter=120").
+bool ChooseStation(const QString &fields, StationProfile *station, CLiveLib *controller) {
+    for (const QString &field : fields.split(QLatin1Char('+'))) {
+        const int eq = field.indexOf(QLatin1Char('='));
+        const QString key = field.left(eq);
+        const QString value = field.mid(eq + 1);
+        if (key == "protocol") {
+            station->protocol = value.toInt();
+        } else if (key == "encoder") {
+            station->encoder = static_cast<uint8_t>(value.toInt());
+        } else if (key == "rate") {
+            station->sampleRate = value.toInt();
+        } else if (key == "channels") {
+            station->channels = static_cast<uint8_t>(value.toInt());
+        } else if (key == "jitter") {
+            station->jitter = value.toUInt();
+        } else if (key == "server") {
+            std::snprintf(station->server, sizeof(station->server), "%s",
+                          value.toStdString().c_str());
+        } else {
+            return false;
+        }
+    }
+    controller->NewProfile(station);
+    return true;
+}
+
+// The receiver's figures as the connection-quality display reads them.
+void PrintQuality(CLiveLib *controller) {
+    if (controller->engine == nullptr) {
+        Print("quality none");
+        return;
+    }
+    ConnectionQuality far{};
+    ConnectionQuality local{};
+    controller->engine->GetConnectionQuality(&far, &local);
+    Print("quality bufferms " + std::to_string(local.bufferms) + " latency " +
+          std::to_string(local.latency));
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -398,10 +470,13 @@ int main(int argc, char **argv) {
         station.sampleRate = std::stoi(flags["rate"]);
         station.channels = static_cast<uint8_t>(std::stoi(flags["channels"]));
         station.bitrate = 64000;
-        station.jitter = 100;
+        station.jitter = flags.count("jitter") != 0 ? std::stoul(flags["jitter"]) : 100;
         station.reqCodec = 255;
         ApplyCallFlags(flags, &controller, &station);
         LiveViewShare view(&controller);
+        if (flags.count("answer-after") != 0) {
+            view.AnswerRingingAfter(std::stoi(flags["answer-after"]));
+        }
         ApplyConnectionFlags(&station, flags);
         ApplyStreamFlags(&station, flags);
 
@@ -435,6 +510,20 @@ int main(int argc, char **argv) {
                 // done by the connection
             } else if (action.startsWith("wait:")) {
                 Wait(action.mid(5).toInt());
+            } else if (action.startsWith("gate:")) {
+                if (!WaitForGate(flags["gate-dir"], action.mid(5))) {
+                    Print("error gate " + action.mid(5).toStdString() + " never opened");
+                    result = 1;
+                    break;
+                }
+            } else if (action.startsWith("station:")) {
+                if (!ChooseStation(action.mid(8), &station, &controller)) {
+                    Print("error unknown station field in " + action.toStdString());
+                    result = 2;
+                    break;
+                }
+            } else if (action == "quality") {
+                PrintQuality(&controller);
             } else if (action == "levels") {
                 int left[4];
                 int right[4];

@@ -150,6 +150,14 @@ void SippPeer::SetTimeout(std::chrono::seconds timeout) {
     }
 }
 
+void SippPeer::SetPort(int port) {
+    const auto at = std::find(args_.begin(), args_.end(), "-p");
+    if (at != args_.end() && at + 1 != args_.end()) {
+        port_ = port;
+        *(at + 1) = std::to_string(port);
+    }
+}
+
 bool SippPeer::Start(std::string *error) {
     process_ = std::make_unique<testsupport::PeerProcess>("sipp", args_);
     if (!process_->Start(error)) {

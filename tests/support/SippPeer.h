@@ -38,6 +38,9 @@ class SippPeer {
     // Before Start: SIPp gives up (and fails) after this long; 20 s unless
     // set.
     void SetTimeout(std::chrono::seconds timeout);
+    // Before Start: SIPp listens on this port instead of a free one of its
+    // own (a studio answering calls one after the other at one address).
+    void SetPort(int port);
 
     bool Start(std::string *error);
     // SIPp's exit code: 0 when every call of the scenario passed; -1 when it
