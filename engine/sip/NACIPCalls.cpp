@@ -215,58 +215,51 @@ int NACIP::Invite() {
     return 0;
 }
 
+namespace {
+
+NACIP::OfferCheck Refusal(int status, const char *phrase, const char *why,
+                          std::string warning = std::string()) {
+    TraceL(1, "offer refused: %s", why);
+    NACIP::OfferCheck check;
+    check.status = status;
+    check.phrase = phrase;
+    check.warning = std::move(warning);
+    return check;
+}
+
+} // namespace
+
 NACIP::OfferCheck NACIP::CheckOffer(const sip_t *sip) {
-    OfferCheck check;
     const SipSdpBody body = SdpBodyOf(sip);
-    SdpSessionDescription sdp;
-    std::string error;
     switch (body.verdict) {
     case SipBodyVerdict::Truncated:
-        TraceL(1, "offer refused: the body is shorter than its Content-Length");
-        check.status = 400;
-        check.phrase = sip_400_Bad_request;
-        return check;
+        return Refusal(SIP_400_BAD_REQUEST, "the body is shorter than its Content-Length");
     case SipBodyVerdict::BadMultipart:
-        TraceL(1, "offer refused: a multipart body without its parts");
-        check.status = 400;
-        check.phrase = sip_400_Bad_request;
-        return check;
+        return Refusal(SIP_400_BAD_REQUEST, "a multipart body without its parts");
     case SipBodyVerdict::UnsupportedType:
-        TraceL(1, "offer refused: no application/sdp body");
-        check.status = 415;
-        check.phrase = sip_415_Unsupported_media;
-        return check;
+        return Refusal(SIP_415_UNSUPPORTED_MEDIA, "no application/sdp body");
     case SipBodyVerdict::NoBody:
-        TraceL(1, "offer refused: the INVITE carries no SDP");
-        check.status = 488;
-        check.phrase = sip_488_Not_acceptable;
-        check.warning = WarningValue(399, "An INVITE without an SDP offer is not taken");
-        return check;
+        return Refusal(SIP_488_NOT_ACCEPTABLE, "the INVITE carries no SDP",
+                       WarningValue(399, "An INVITE without an SDP offer is not taken"));
     case SipBodyVerdict::Sdp:
         break;
     }
+    SdpSessionDescription sdp;
+    std::string error;
     if (!ParseSdp(body.sdp, &sdp, &error)) {
-        TraceL(1, "far SDP refused: %s", error.c_str());
-        check.status = 400;
-        check.phrase = sip_400_Bad_request;
-        return check;
+        return Refusal(SIP_400_BAD_REQUEST, error.c_str());
     }
     switch (ReadRemoteOffer(sdp)) {
     case SdpOfferVerdict::NoAudioStream:
-        TraceL(1, "offer refused: no audio stream");
-        check.status = 488;
-        check.phrase = sip_488_Not_acceptable;
-        check.warning = WarningValue(304, "Media type not available");
-        return check;
+        return Refusal(SIP_488_NOT_ACCEPTABLE, "no audio stream",
+                       WarningValue(304, "Media type not available"));
     case SdpOfferVerdict::NoCommonFormat:
-        TraceL(1, "offer refused: no audio format we may use");
-        check.status = 488;
-        check.phrase = sip_488_Not_acceptable;
-        check.warning = WarningValue(305, "Incompatible media format");
-        return check;
+        return Refusal(SIP_488_NOT_ACCEPTABLE, "no audio format we may use",
+                       WarningValue(305, "Incompatible media format"));
     case SdpOfferVerdict::Accepted:
         break;
     }
+    OfferCheck check;
     const SdpMediaDescription &taken = sdp.media[size_t(sdp_.TakenLine())];
     check.address = sdp.ConnectionFor(taken);
     check.port = taken.port;
@@ -339,18 +332,14 @@ int NACIP::OnReinvite(const SipStackEvent &e) {
         SdpSessionDescription sdp;
         std::string error;
         if (body.verdict == SipBodyVerdict::UnsupportedType) {
-            check.status = 415;
-            check.phrase = sip_415_Unsupported_media;
+            check = Refusal(SIP_415_UNSUPPORTED_MEDIA, "no application/sdp body in a re-INVITE");
         } else if (body.verdict != SipBodyVerdict::Sdp || !ParseSdp(body.sdp, &sdp, &error)) {
-            check.status = 400;
-            check.phrase = sip_400_Bad_request;
+            check = Refusal(SIP_400_BAD_REQUEST, "a re-INVITE's body is not read");
         } else if (sdp_.ReadReoffer(sdp) != SdpOfferVerdict::Accepted) {
-            check.status = 488;
-            check.phrase = sip_488_Not_acceptable;
-            check.warning = WarningValue(305, "Incompatible media format");
+            check = Refusal(SIP_488_NOT_ACCEPTABLE, "a re-INVITE without the call's format",
+                            WarningValue(305, "Incompatible media format"));
         }
         if (check.status != 0) {
-            TraceL(1, "re-INVITE refused with %d", check.status);
             RefuseOffer(e, check);
             return SipEventNone;
         }

@@ -1,8 +1,10 @@
 #include "tests/engine/core/EngineCoreTestKit.h"
 
 #include "engine/base/EngineTypes.h"
+#include "engine/core/livelib.h"
 
 #include <cmath>
+#include <thread>
 
 namespace coretest {
 
@@ -56,6 +58,19 @@ std::vector<int16_t> L16Payload(const std::vector<uint8_t> &p) {
 int32_t Sine(double amplitude, double frequencyHz, int rateHz, long index) {
     const double v = amplitude * std::sin(2 * M_PI * frequencyHz * index / rateHz);
     return static_cast<int32_t>(std::lround(v * 32767)) * 65536;
+}
+
+bool PollStatusFor(livelib &engine, int event, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const char *text = nullptr;
+        const int word = engine.GetStatus(&text, nullptr);
+        if (word != -1 && static_cast<int16_t>(word & 0xFFFF) == event) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 } // namespace coretest

@@ -7,10 +7,13 @@
 #include "engine/base/SenderLinks.h"
 #include "engine/base/initlive.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+class livelib;
 
 namespace coretest {
 
@@ -145,4 +148,9 @@ inline InputEQ ChainOnly() {
     eq.chainon = 1;
     return eq;
 }
+
+// Polls the engine's status every 10 ms, as the connection timer does,
+// until `event` comes (true) or the time runs out.
+bool PollStatusFor(livelib &engine, int event, std::chrono::milliseconds timeout);
+
 } // namespace coretest

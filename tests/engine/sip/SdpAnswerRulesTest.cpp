@@ -7,6 +7,7 @@
 #include "engine/base/initlive.h"
 #include "engine/sip/SdpNegotiation.h"
 #include "engine/sip/SdpReader.h"
+#include "tests/engine/sip/SdpTestRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -14,31 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kOurPort = 5004;
-
-// The record as the controller leaves it before a call: G.722 out.
-initlive StartRecord() {
-    initlive c{};
-    c.encoder = EncoderG722;
-    c.netrate = 48000;
-    c.channels = 1;
-    c.bitrate = 64000;
-    c.framesize = 480;
-    c.jitter = 100;
-    c.reqcodec = -1;
-    return c;
-}
-
-SdpLocalSession Local() {
-    SdpLocalSession local;
-    local.user = "reporter";
-    local.sessionId = 7;
-    local.address = "192.0.2.1";
-    local.sessionName = "OrviLive/May 14 2019";
-    local.rtpPort = kOurPort;
-    return local;
-}
 
 std::string Offer(const std::string &media) {
     return "v=0\r\no=studio 1 1 IN IP4 192.0.2.9\r\ns=-\r\nc=IN IP4 192.0.2.9\r\nt=0 0\r\n" + media;
@@ -134,9 +110,7 @@ TEST(SdpAnswerRules, OneLinePerOfferedStreamWithTheOffersNumbersAndDirections) {
         ASSERT_EQ(n.ReadOffer(offer, c.directionMode, false), SdpOfferVerdict::Accepted);
         const std::string answer = n.GetAnswerSDP(Local());
         EXPECT_EQ(MediaLines(answer), c.answer) << answer;
-        EXPECT_EQ(answer.substr(0, answer.find("m=")),
-                  "v=0\r\no=reporter 7 0 IN IP4 192.0.2.1\r\ns=OrviLive/May 14 2019\r\n"
-                  "c=IN IP4 192.0.2.1\r\nt=0 0\r\n");
+        EXPECT_EQ(answer.substr(0, answer.find("m=")), kHead);
         EXPECT_EQ(n.SendPayload(), c.sendPayload);
         SdpSessionDescription again;
         ASSERT_TRUE(ParseSdp(answer, &again, &error)) << error;

@@ -6,6 +6,7 @@
 #include "engine/base/initlive.h"
 #include "engine/sip/SdpNegotiation.h"
 #include "engine/sip/SdpReader.h"
+#include "tests/engine/sip/SdpTestRecords.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,20 +20,6 @@ std::string Fixture(const std::string &name) {
     const char *root = std::getenv("ORVI_SOURCE_DIR");
     return testsupport::ReadFile(std::string(root != nullptr ? root : ".") +
                                  "/tests/engine/sip/fixtures/sdp/" + name);
-}
-
-// The record as the controller leaves it before a call: G.722 out, nothing
-// agreed yet.
-initlive StartRecord() {
-    initlive c{};
-    c.encoder = EncoderG722;
-    c.netrate = 48000;
-    c.channels = 1;
-    c.bitrate = 64000;
-    c.framesize = 480;
-    c.jitter = 100;
-    c.reqcodec = -1;
-    return c;
 }
 
 constexpr uint32_t Auto(uint32_t minimum, uint32_t maximum) {

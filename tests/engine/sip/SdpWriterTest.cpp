@@ -2,6 +2,7 @@
 // by hand from what the studio codecs expect.
 #include "engine/base/EngineTypes.h"
 #include "engine/sip/SdpNegotiation.h"
+#include "tests/engine/sip/SdpTestRecords.h"
 #include "engine/base/initlive.h"
 
 #include <gtest/gtest.h>
@@ -31,18 +32,6 @@ struct Writer {
     }
 };
 
-SdpLocalSession Local() {
-    SdpLocalSession l;
-    l.user = "alice";
-    l.sessionId = 42;
-    l.address = "192.0.2.10";
-    l.sessionName = "OrviLive/test";
-    l.rtpPort = 5004;
-    return l;
-}
-
-constexpr const char *kHead = "v=0\r\no=alice 42 0 IN IP4 192.0.2.10\r\ns=OrviLive/test\r\n"
-                              "c=IN IP4 192.0.2.10\r\nt=0 0\r\n";
 
 std::string Aac(int pt, int bitrate, int rate, int ch, int profile, const char *config,
                 int duration) {

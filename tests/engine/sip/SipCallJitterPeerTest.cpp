@@ -61,16 +61,7 @@ class CallJitter : public ::testing::Test {
     }
 
     bool PollFor(int event, milliseconds timeout = seconds(5)) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            const char *text = nullptr;
-            const int word = engine_->GetStatus(&text, nullptr);
-            if (word != -1 && static_cast<int16_t>(word & 0xFFFF) == event) {
-                return true;
-            }
-            std::this_thread::sleep_for(milliseconds(10));
-        }
-        return false;
+        return PollStatusFor(*engine_, event, timeout);
     }
 
     // One call from SIPp whose audio description carries `attribute`;

@@ -184,16 +184,7 @@ class BaresipEngineCall : public ::testing::TestWithParam<CallCase> {
     // Polls the engine's status every 10 ms until `event` comes or the time
     // runs out; true when it came.
     bool PollFor(int event, milliseconds timeout = seconds(5)) {
-        const auto deadline = Clock::now() + timeout;
-        while (Clock::now() < deadline) {
-            const char *text = nullptr;
-            const int word = engine_->GetStatus(&text, nullptr);
-            if (word != -1 && static_cast<int16_t>(word & 0xFFFF) == event) {
-                return true;
-            }
-            std::this_thread::sleep_for(milliseconds(10));
-        }
-        return false;
+        return PollStatusFor(*engine_, event, timeout);
     }
 
     // Where the engine put the far end (events 3 and 7, or TakeCall).
