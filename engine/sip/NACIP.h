@@ -209,6 +209,9 @@ class NACIP : private PresenceActions {
     SipStackSettings StackSettings() const;
     std::string WithTransport(const std::string &uri) const;
     void HandleRegistrationEvent(const SipStackEvent &event);
+    // Fails the pending registrations after the stack refused a TLS server
+    // for its name; the event to report, or -1 when none was pending.
+    int FailRegistrationsOverRefusedTls();
     // Sends credentials for a 401/407 unless this request had them already
     // and the challenge is not stale. True when it did.
     bool AnswerChallenge(const SipStackEvent &event);

@@ -1,9 +1,9 @@
 // The status poll, the registration events and the end of the connection.
 #include "engine/sip/NACIP.h"
 
+#include "engine/base/Trace.h"
 #include "engine/sip/SipAddressing.h"
 #include "engine/sip/SipEventTypes.h"
-#include "engine/base/Trace.h"
 
 #include <sofia-sip/msg_header.h>
 #include <sofia-sip/nua.h>
@@ -61,6 +61,12 @@ int NACIP::TestEvent() {
     }
     stack_.Poll();
     subscriptions_.checkToNotify();
+    if (transport_ == Transport::Tls && stack_.TakeTlsNameRefusal()) {
+        const int refused = FailRegistrationsOverRefusedTls();
+        if (refused != -1) {
+            return refused;
+        }
+    }
     std::unique_ptr<SipStackEvent> e = stack_.Pop();
     if (e == nullptr) {
         return -1;
@@ -142,6 +148,25 @@ void NACIP::HandleRegistrationEvent(const SipStackEvent &e) {
     if (id != nullptr) {
         id->registration = AnswerChallenge(e) ? SipRegistration::Pending : SipRegistration::Refused;
     }
+}
+
+int NACIP::FailRegistrationsOverRefusedTls() {
+    // The refused connection took the pending REGISTERs with it; they fail
+    // now, as a registration without an answer does, instead of when their
+    // transactions time out.
+    int reported = -1;
+    for (SipIdentity &id : identities_) {
+        if (id.handle == nullptr || id.registration != SipRegistration::Pending) {
+            continue;
+        }
+        stack_.Destroy(id.handle);
+        id.handle = nullptr;
+        id.registration = SipRegistration::Refused;
+        lastStatus_ = -1;
+        TraceL(1, "regfailure,status code: %d", -1);
+        reported = SipRegistrationFailure;
+    }
+    return reported;
 }
 
 bool NACIP::AnswerChallenge(const SipStackEvent &e) {

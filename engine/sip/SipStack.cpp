@@ -1,7 +1,7 @@
 #include "engine/sip/SipStack.h"
 
-#include "engine/sip/SipEventTypes.h"
 #include "engine/base/Trace.h"
+#include "engine/sip/SipEventTypes.h"
 
 #include <sofia-sip/msg.h>
 #include <sofia-sip/nta_tag.h>
@@ -15,6 +15,7 @@
 #include <sofia-sip/tport_tag.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -56,7 +57,17 @@ std::string &CaBundlePath() {
     return path;
 }
 
-// The stack's own log lines go to our trace (level 3) instead of stderr.
+// TLS connections the stack refused for the server's name, process-wide: the
+// transport tells only its log (on the stack's thread).
+std::atomic<unsigned> tlsNameRefusals{0};
+
+// What the stack's transport logs when a TLS server's certificate, signed by
+// a trusted CA, does not name the host we connected to: "...Peer Subject
+// Mismatch (host)".
+constexpr const char *kSubjectMismatch = "Peer Subject Mismatch (";
+
+// The stack's own log lines go to our trace (level 3) instead of stderr; a
+// TLS server refused for its name is an error of ours (level 1).
 __attribute__((format(printf, 2, 0))) void SofiaLogToTrace(void * /*stream*/, char const *format,
                                                            va_list args) {
     char line[512];
@@ -65,9 +76,18 @@ __attribute__((format(printf, 2, 0))) void SofiaLogToTrace(void * /*stream*/, ch
     while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) {
         line[--n] = '\0';
     }
-    if (n > 0) {
-        TraceL(3, "sofia: %s", line);
+    if (n == 0) {
+        return;
     }
+    if (const char *at = std::strstr(line, kSubjectMismatch)) {
+        const char *host = at + std::strlen(kSubjectMismatch);
+        const size_t hostChars = std::strcspn(host, ")");
+        TraceL(1, "TLS server certificate does not name %.*s: connection refused",
+               static_cast<int>(hostChars), host);
+        tlsNameRefusals.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    TraceL(3, "sofia: %s", line);
 }
 
 void InitSofiaOnce() {
@@ -290,6 +310,7 @@ bool SipStack::Start(const SipStackSettings &s, std::string *error) {
     boundPort_ = 0;
     paramsAnswered_ = false;
     shutdownDone_ = false;
+    tlsRefusalsSeen_ = tlsNameRefusals.load(std::memory_order_relaxed);
     nua_ = nua_create(
         root_, SipStackCallbackAccess::Callback, this, NUTAG_URL(s.listenUrl.c_str()),
         NUTAG_MEDIA_ENABLE(0), NUTAG_AUTOALERT(0), NUTAG_AUTOANSWER(0), NUTAG_AUTOACK(1),
@@ -302,7 +323,7 @@ bool SipStack::Start(const SipStackSettings &s, std::string *error) {
         TAG_IF(s.tos != 0, TPTAG_TOS(s.tos)),
         TAG_IF(s.streamKeepAlive, TPTAG_KEEPALIVE(kStreamKeepAliveMs)),
         TAG_IF(s.tls, NUTAG_CERTIFICATE_DIR(certificateFolder_.c_str())),
-        TAG_IF(s.tls, TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_OUT)), TAG_END());
+        TAG_IF(s.tls, TPTAG_TLS_VERIFY_POLICY(TPTLS_VERIFY_SUBJECTS_OUT)), TAG_END());
     if (nua_ == nullptr) {
         *error = "cannot listen on " + s.listenUrl;
         Stop(0);
@@ -314,6 +335,15 @@ bool SipStack::Start(const SipStackSettings &s, std::string *error) {
     while (!paramsAnswered_ && RemainingMs(deadline) > 0) {
         su_root_step(root_, RemainingMs(deadline));
     }
+    return true;
+}
+
+bool SipStack::TakeTlsNameRefusal() {
+    const unsigned now = tlsNameRefusals.load(std::memory_order_relaxed);
+    if (now == tlsRefusalsSeen_) {
+        return false;
+    }
+    tlsRefusalsSeen_ = now;
     return true;
 }
 

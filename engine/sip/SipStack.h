@@ -34,7 +34,7 @@ struct SipStackSettings {
     bool dnsNaptrSrv = false;     // NAPTR and SRV look-ups before plain address look-up
     int tos = 0;                  // IP TOS byte of signalling; 0: unmarked
     bool streamKeepAlive = false; // TCP and TLS: keep-alive every 75 s
-    bool tls = false;             // verify servers against the trusted CA bundle
+    bool tls = false;             // verify servers against the trusted CA bundle and the host name
 };
 
 // One event taken from the stack.
@@ -95,6 +95,10 @@ class SipStack {
     bool WaitForEvent(int maxMs);
     // The oldest queued event, or null.
     std::unique_ptr<SipStackEvent> Pop();
+    // True once after a TLS server was refused because its certificate does
+    // not name the host we reached it by. The stack itself only closes that
+    // connection; what was to go over it fails when its transaction times out.
+    bool TakeTlsNameRefusal();
 
     // Drops queued events, destroys the handles, shuts the stack down (waiting
     // at most maxWaitMs for it to confirm) and frees stack and root.
@@ -116,6 +120,7 @@ class SipStack {
     int boundPort_ = 0;
     bool paramsAnswered_ = false;
     bool shutdownDone_ = false;
+    unsigned tlsRefusalsSeen_ = 0;
     std::string certificateFolder_;
     std::deque<std::unique_ptr<SipStackEvent>> events_;
     std::vector<nua_handle_s *> handles_;

@@ -4,21 +4,15 @@
 // namespace of its own (two veth interfaces, its own resolver); the
 // fixed-port tests fall back to this machine's loopback when no namespace
 // can be made, the others are skipped.
-#include "tests/controller/NetworkNamespace.h"
+#include "tests/support/LoopbackDnsServer.h"
+#include "tests/support/NetworkNamespace.h"
 #include "tests/controller/SocketFixture.h"
 #include "tests/controller/UdpTestPeer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <arpa/inet.h>
-#include <atomic>
-#include <netinet/in.h>
-#include <poll.h>
 #include <string>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -250,108 +244,6 @@ TEST_F(ControllerDualStack, RtpPrefersIPv6AndSipTakesTheResolversFirst) {
     EXPECT_EQ(ipv6Off, resolved.first().protocol() == QAbstractSocket::IPv4Protocol);
 }
 
-// A DNS server of a few lines on 127.0.0.1:53 inside the namespace: SRV
-// records for one name, no records for "localhost", no such name otherwise.
-class TinyDnsServer {
-  public:
-    TinyDnsServer(std::string name, std::string target, int port)
-        : name_(std::move(name)), target_(std::move(target)), port_(port) {
-        fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(53);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ok_ = bind(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~TinyDnsServer() {
-        stop_ = true;
-        thread_.join();
-        close(fd_);
-    }
-    bool Ok() const { return ok_; }
-
-  private:
-    void Serve() {
-        while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, 20) != 1) {
-                continue;
-            }
-            uint8_t q[512];
-            sockaddr_in from{};
-            socklen_t fromLength = sizeof from;
-            const ssize_t n =
-                recvfrom(fd_, q, sizeof q, 0, reinterpret_cast<sockaddr *>(&from), &fromLength);
-            if (n < 17) {
-                continue;
-            }
-            // The question: labels from byte 12, then type and class.
-            std::string asked;
-            size_t i = 12;
-            while (i < static_cast<size_t>(n) && q[i] != 0) {
-                const size_t length = q[i];
-                if (i + 1 + length > static_cast<size_t>(n)) {
-                    break;
-                }
-                asked += (asked.empty() ? "" : ".") + std::string(q + i + 1, q + i + 1 + length);
-                i += 1 + length;
-            }
-            const size_t questionEnd = i + 5;
-            if (questionEnd > static_cast<size_t>(n)) {
-                continue;
-            }
-            const bool known = asked == name_;
-            std::vector<uint8_t> r(q, q + questionEnd);
-            r[2] = 0x81;
-            r[3] = static_cast<uint8_t>(known || asked == "localhost" ? 0x80 : 0x83);
-            r[6] = 0;
-            r[7] = known ? 1 : 0;
-            std::fill(r.begin() + 8, r.begin() + 12, 0);
-            if (known) {
-                std::vector<uint8_t> target;
-                size_t start = 0;
-                while (start <= target_.size()) {
-                    const size_t dot = std::min(target_.find('.', start), target_.size());
-                    target.push_back(static_cast<uint8_t>(dot - start));
-                    target.insert(target.end(), target_.begin() + start, target_.begin() + dot);
-                    start = dot + 1;
-                }
-                target.push_back(0);
-                const size_t rdLength = 6 + target.size();
-                const uint8_t head[] = {0xC0,
-                                        0x0C,
-                                        0,
-                                        33,
-                                        0,
-                                        1,
-                                        0,
-                                        0,
-                                        0,
-                                        60,
-                                        0,
-                                        static_cast<uint8_t>(rdLength),
-                                        0,
-                                        0,
-                                        0,
-                                        0,
-                                        static_cast<uint8_t>(port_ >> 8),
-                                        static_cast<uint8_t>(port_)};
-                r.insert(r.end(), head, head + sizeof head);
-                r.insert(r.end(), target.begin(), target.end());
-            }
-            sendto(fd_, r.data(), r.size(), 0, reinterpret_cast<sockaddr *>(&from), fromLength);
-        }
-    }
-
-    std::string name_, target_;
-    int port_;
-    int fd_ = -1;
-    bool ok_ = false;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
 TEST(ControllerSrv, TheFirstServiceRecordGivesHostAndPort) {
     NamespaceSetup ownResolver{"ip link set lo up\n"
                                "conf=$(mktemp)\n"
@@ -359,8 +251,9 @@ TEST(ControllerSrv, TheFirstServiceRecordGivesHostAndPort) {
                                "mount --bind \"$conf\" /etc/resolv.conf\n",
                                true};
     ISOLATED(ownResolver, WithoutNamespace::Skip);
-    TinyDnsServer dns("_sip._udp.studio.test", "localhost", 6000);
+    testsupport::LoopbackDnsServer dns;
     ASSERT_TRUE(dns.Ok());
+    dns.AddSrv("_sip._udp.studio.test", "localhost", 6000);
     CLiveLib controller;
 
     struct Case {

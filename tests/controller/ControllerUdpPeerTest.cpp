@@ -2,7 +2,7 @@
 // driver (the real engine, the virtual device in real time): ffmpeg takes
 // our RTP stream and decodes the tone, ffmpeg's own stream is heard on our
 // output, and tshark sees the DSCP marking and the port we stepped to.
-#include "tests/controller/NetworkNamespace.h"
+#include "tests/support/NetworkNamespace.h"
 #include "tests/controller/UdpTestPeer.h"
 #include "tests/support/FfmpegRtpReceiver.h"
 #include "tests/support/FreePort.h"

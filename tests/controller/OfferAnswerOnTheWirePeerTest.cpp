@@ -7,8 +7,8 @@
 // directions and codecs, each sending under its own payload type.
 // Each test runs in a network namespace of its own, where tshark may
 // capture on the loopback interface.
-#include "tests/controller/NetworkNamespace.h"
 #include "tests/controller/RealCallsPeerSupport.h"
+#include "tests/support/NetworkNamespace.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ class WireCapture {
                 return log.find("Capture started") != std::string::npos ||
                        log.find("Capturing on") != std::string::npos;
             },
-            10s);
+            30s); // tshark loads its dissectors first: slow on a busy machine
         if (!capturing) {
             *why = "tshark cannot capture on lo here: " + tshark_.Log();
         }
@@ -168,20 +168,47 @@ void OpenGate(const testsupport::TempDir &gates, const std::string &name) {
     testsupport::WriteFile(gates.File(name), "open");
 }
 
-// Runs the current test again in a network namespace; false when this copy
-// is to return (the copy ran, or the test was skipped).
-bool InItsOwnNamespace() {
+// Runs the current test again in a network namespace, where tshark may
+// capture: true in that copy; false here, with *skip the reason when no
+// namespace could run it.
+bool InItsOwnNamespace(std::string *skip) {
     if (testsupport::InNetworkNamespace()) {
         return true;
     }
-    std::string why;
-    if (testsupport::RunCurrentTestInNamespace(testsupport::LoopbackOnly(), &why) ==
+    if (testsupport::RunCurrentTestInNamespace(testsupport::LoopbackOnly(), skip) ==
         testsupport::NamespaceOutcome::Ran) {
-        return false;
+        skip->clear();
     }
-    std::cerr << why << "\nrunning on this machine's loopback instead\n";
-    return true;
+    return false;
 }
+
+// kamailio, where the driver registers, and tshark on our RTP port.
+class DriverOnTheWire : public ::testing::Test {
+  protected:
+    // Starts both; skips the test when tshark cannot capture here.
+    void StartPeers() {
+        std::string error;
+        ASSERT_TRUE(kamailio_.Start(&error)) << error;
+        if (!wire_.Start(&error)) {
+            GTEST_SKIP() << error;
+        }
+    }
+
+    // Starts the driver and waits for its registration; the SIP port it
+    // registered, where the studio calls it.
+    int RegisteredDriver(DriverRun &driver) {
+        EXPECT_TRUE(driver.Start()) << driver.Output();
+        EXPECT_TRUE(driver.WaitForLine("call 2 ", 5s)) << driver.Output() << kamailio_.Log();
+        const int sipPort = RegisteredSipPort(kamailio_);
+        EXPECT_GT(sipPort, 0) << kamailio_.LocationDump();
+        return sipPort;
+    }
+
+    KamailioRegistrar kamailio_{std::map<std::string, std::string>{{kOurUser, kOurPassword}}};
+    const int ourRtp_ = testsupport::FreeRtpPortPair();
+    WireCapture wire_{ourRtp_};
+    testsupport::TempDir gates_;
+};
 
 // One offer and what must come of it.
 struct OfferCase {
@@ -287,34 +314,31 @@ const std::vector<OfferCase> &OfferCases() {
     return cases;
 }
 
-class OffersToTheDriver : public ::testing::TestWithParam<bool> {};
+class OffersToTheDriver : public DriverOnTheWire, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(OffersToTheDriver, TheAnswerAndTheRtpFollowRfc3264) {
-    if (!InItsOwnNamespace()) {
+    if (std::string skip; !InItsOwnNamespace(&skip)) {
+        if (!skip.empty()) {
+            GTEST_SKIP() << skip;
+        }
         return;
     }
     const bool autoAnswer = GetParam();
-    KamailioRegistrar kamailio(std::map<std::string, std::string>{{kOurUser, kOurPassword}});
-    std::string error;
-    ASSERT_TRUE(kamailio.Start(&error)) << error;
-    const int ourRtp = testsupport::FreeRtpPortPair();
-    WireCapture wire(ourRtp);
-    if (!wire.Start(&error)) {
-        GTEST_SKIP() << error;
+    ASSERT_NO_FATAL_FAILURE(StartPeers());
+    if (IsSkipped()) {
+        return;
     }
-    testsupport::TempDir gates;
     std::vector<std::string> args =
-        StationArgs(kamailio, ourRtp, "waitforcall", gates.path(),
+        StationArgs(kamailio_, ourRtp_, "waitforcall", gates_.path(),
                     "profile,press-connect,gate:done,release-connect,wait:300");
     args.insert(args.end(), {"--auto-answer", autoAnswer ? "1" : "0"});
     if (!autoAnswer) {
         args.insert(args.end(), {"--answer-after", "300"}); // the reporter takes the call
     }
     DriverRun driver(args);
-    ASSERT_TRUE(driver.Start()) << driver.Output();
-    ASSERT_TRUE(driver.WaitForLine("call 2 ", 5s)) << driver.Output() << kamailio.Log();
-    const int sipPort = RegisteredSipPort(kamailio);
-    ASSERT_GT(sipPort, 0) << kamailio.LocationDump();
+    const int sipPort = RegisteredDriver(driver);
+    ASSERT_FALSE(HasFailure());
+    std::string error;
 
     struct Outcome {
         std::map<std::string, int> ports; // stream key -> its port
@@ -341,9 +365,9 @@ TEST_P(OffersToTheDriver, TheAnswerAndTheRtpFollowRfc3264) {
         o.log = caller.Log();
         outcomes.push_back(o);
     }
-    OpenGate(gates, "done");
+    OpenGate(gates_, "done");
     EXPECT_EQ(driver.Finish(15s), 0) << driver.Output();
-    const std::vector<WireCapture::Packet> packets = wire.Stop();
+    const std::vector<WireCapture::Packet> packets = wire_.Stop();
 
     std::map<int, std::vector<int>> byPort;
     for (const WireCapture::Packet &p : packets) {
@@ -362,7 +386,7 @@ TEST_P(OffersToTheDriver, TheAnswerAndTheRtpFollowRfc3264) {
             for (std::string &line : shape) {
                 const size_t at = line.find("OURS");
                 if (at != std::string::npos) {
-                    line.replace(at, 4, std::to_string(ourRtp));
+                    line.replace(at, 4, std::to_string(ourRtp_));
                 }
             }
             EXPECT_EQ(Shape(o.answer.final.body), shape) << o.answer.final.body;
@@ -412,8 +436,13 @@ struct SequenceCall {
     const char *station;
 };
 
-TEST(CallSequence, EachCallSendsUnderThePayloadTypeItsOwnSdpNamed) {
-    if (!InItsOwnNamespace()) {
+using CallSequence = DriverOnTheWire;
+
+TEST_F(CallSequence, EachCallSendsUnderThePayloadTypeItsOwnSdpNamed) {
+    if (std::string skip; !InItsOwnNamespace(&skip)) {
+        if (!skip.empty()) {
+            GTEST_SKIP() << skip;
+        }
         return;
     }
     const SequenceCall calls[] = {
@@ -428,17 +457,12 @@ TEST(CallSequence, EachCallSendsUnderThePayloadTypeItsOwnSdpNamed) {
         {"PCMU, we call", false, 0, nullptr, nullptr, "encoder=8+rate=48000+channels=1"},
     };
 
-    KamailioRegistrar kamailio(std::map<std::string, std::string>{{kOurUser, kOurPassword}});
-    std::string error;
-    ASSERT_TRUE(kamailio.Start(&error)) << error;
-    const int ourRtp = testsupport::FreeRtpPortPair();
-    WireCapture wire(ourRtp);
-    if (!wire.Start(&error)) {
-        GTEST_SKIP() << error;
+    ASSERT_NO_FATAL_FAILURE(StartPeers());
+    if (IsSkipped()) {
+        return;
     }
     // The studio we call answers at one address, one SIPp after the other.
     const int studioPort = testsupport::FreeLoopbackPort(testsupport::PortKind::Udp);
-    testsupport::TempDir gates;
     std::string script = "profile,press-connect";
     for (size_t i = 0; i < std::size(calls); ++i) {
         const std::string n = std::to_string(i);
@@ -452,13 +476,12 @@ TEST(CallSequence, EachCallSendsUnderThePayloadTypeItsOwnSdpNamed) {
     // A station change while registered keeps the called host and port:
     // the studio's address is the station's from the start.
     const std::string studio = "studio@127.0.0.1:" + std::to_string(studioPort);
-    std::vector<std::string> args = StationArgs(kamailio, ourRtp, studio, gates.path(), script);
+    std::vector<std::string> args = StationArgs(kamailio_, ourRtp_, studio, gates_.path(), script);
     args.insert(args.end(), {"--auto-answer", "1"});
     DriverRun driver(args);
-    ASSERT_TRUE(driver.Start()) << driver.Output();
-    ASSERT_TRUE(driver.WaitForLine("call 2 ", 5s)) << driver.Output() << kamailio.Log();
-    const int sipPort = RegisteredSipPort(kamailio);
-    ASSERT_GT(sipPort, 0) << kamailio.LocationDump();
+    const int sipPort = RegisteredDriver(driver);
+    ASSERT_FALSE(HasFailure());
+    std::string error;
 
     std::vector<std::unique_ptr<UdpCounter>> media; // one port per call, open throughout
     for (size_t i = 0; i < std::size(calls); ++i) {
@@ -479,33 +502,33 @@ TEST(CallSequence, EachCallSendsUnderThePayloadTypeItsOwnSdpNamed) {
             ASSERT_EQ(caller.Wait(20s), 0) << caller.Log() << driver.Output();
             const Answer a = AnswerToInvite(caller);
             ASSERT_EQ(a.final.Status(), 200) << caller.Log();
-            EXPECT_EQ(Shape(a.final.body)[0], "m=audio " + std::to_string(ourRtp) + " RTP/AVP " +
+            EXPECT_EQ(Shape(a.final.body)[0], "m=audio " + std::to_string(ourRtp_) + " RTP/AVP " +
                                                   std::to_string(c.payloadType));
-            OpenGate(gates, "begin" + n);
+            OpenGate(gates_, "begin" + n);
         } else {
             SippPeer studio(ControllerScenario("studio_answers_in_kind.xml"), "",
                             {{"rtp_a", std::to_string(mediaPort)}});
             studio.SetPort(studioPort);
             ASSERT_TRUE(studio.Start(&error)) << error;
-            OpenGate(gates, "begin" + n);
+            OpenGate(gates_, "begin" + n);
             // About a second and a half of our audio, then the microphone off.
             const auto deadline = std::chrono::steady_clock::now() + 10s;
             while (media.back()->Count() < 75 && std::chrono::steady_clock::now() < deadline) {
                 std::this_thread::sleep_for(20ms);
             }
-            OpenGate(gates, "end" + n);
+            OpenGate(gates_, "end" + n);
             ASSERT_EQ(studio.Wait(10s), 0) << studio.Log() << driver.Output();
             std::string offered;
             for (const SippMessage &m : studio.Received("INVITE")) {
                 offered = m.body;
             }
-            EXPECT_EQ(Shape(offered)[0], "m=audio " + std::to_string(ourRtp) + " RTP/AVP " +
+            EXPECT_EQ(Shape(offered)[0], "m=audio " + std::to_string(ourRtp_) + " RTP/AVP " +
                                              std::to_string(c.payloadType))
                 << offered;
         }
     }
     EXPECT_EQ(driver.Finish(15s), 0) << driver.Output();
-    const std::vector<WireCapture::Packet> packets = wire.Stop();
+    const std::vector<WireCapture::Packet> packets = wire_.Stop();
 
     // Every packet of a call carries the payload type its own SDP named.
     for (size_t i = 0; i < std::size(calls); ++i) {

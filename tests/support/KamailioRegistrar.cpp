@@ -39,12 +39,15 @@ KamailioRegistrar::~KamailioRegistrar() {
 
 bool KamailioRegistrar::MakeCertificates(std::string *error) {
     const std::string d = dir_.path() + "/";
-    testsupport::WriteFile(d + "san.cnf", "subjectAltName=IP:127.0.0.1\n");
+    const std::string subject = tlsName_.empty() ? "127.0.0.1" : tlsName_;
+    testsupport::WriteFile(d + "san.cnf",
+                           "subjectAltName=" + std::string(tlsName_.empty() ? "IP:" : "DNS:") +
+                               subject + "\n");
     const std::vector<std::vector<std::string>> steps = {
         {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "ca.key", "-out",
          d + "ca.pem", "-days", "2", "-subj", "/CN=Orvi Test CA"},
         {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", d + "server.key", "-out",
-         d + "server.csr", "-subj", "/CN=127.0.0.1"},
+         d + "server.csr", "-subj", "/CN=" + subject},
         {"x509", "-req", "-in", d + "server.csr", "-CA", d + "ca.pem", "-CAkey", d + "ca.key",
          "-CAcreateserial", "-out", d + "server.pem", "-days", "2", "-extfile", d + "san.cnf"},
     };

@@ -41,7 +41,7 @@ class KamailioRegistrar {
     static constexpr const char *kRealm = "orvi.test";
 
     // users: user name -> password. withTls also makes a CA and a server
-    // certificate for 127.0.0.1 (CaFile() names the CA).
+    // certificate (CaFile() names the CA).
     KamailioRegistrar(std::map<std::string, std::string> users, bool withTls = false);
     ~KamailioRegistrar();
 
@@ -49,6 +49,10 @@ class KamailioRegistrar {
     // its NOTIFYs; watchers are authorised at once) with db_text tables in
     // its folder, and grants registrations at most maxExpiresS.
     void EnablePresence(int maxExpiresS);
+
+    // Before Start, with TLS: the server certificate is for this DNS name
+    // (subjectAltName and common name) instead of the address 127.0.0.1.
+    void SetTlsServerName(const std::string &name) { tlsName_ = name; }
 
     // Before Start: kamailio also relays requests other than REGISTER to the
     // contact registered for their request URI's user (404 when none), as a
@@ -81,6 +85,7 @@ class KamailioRegistrar {
     testsupport::TempDir dir_;
     std::map<std::string, std::string> users_;
     bool withTls_;
+    std::string tlsName_; // empty: the certificate is for 127.0.0.1
     bool presence_ = false;
     bool proxy_ = false;
     int maxExpiresS_ = 0;

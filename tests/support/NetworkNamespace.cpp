@@ -1,4 +1,4 @@
-#include "tests/controller/NetworkNamespace.h"
+#include "tests/support/NetworkNamespace.h"
 
 #include "tests/support/PeerProcess.h"
 
