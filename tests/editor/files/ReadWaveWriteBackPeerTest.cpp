@@ -206,6 +206,9 @@ TEST(ReadWaveWriteBack, FilesThatCannotTakeChunksKeepTheirParts) {
         ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
         files.push_back(readOnly);
     }
+    const std::string trace = dir.File("trace.txt");
+    SetTraceFileName(trace.c_str());
+    TraceLevel = 1;
     for (const std::string &file : files) {
         SCOPED_TRACE(file);
         readwavefile reader(file.c_str());
@@ -216,6 +219,10 @@ TEST(ReadWaveWriteBack, FilesThatCannotTakeChunksKeepTheirParts) {
         EXPECT_EQ(wavtest::Bytes(file), before);
         EXPECT_EQ(PartsOf(reader), parts);
     }
+    TraceLevel = 0;
+    // Only the sealed file was opened for writing; its write failed.
+    EXPECT_NE(testsupport::ReadFile(trace).find("fwrite error cue chunk:1"), std::string::npos)
+        << testsupport::ReadFile(trace);
 }
 
 // In a file without a RIFF header at its start, offset 4 is no RIFF size.
