@@ -157,6 +157,541 @@
     </message>
 </context>
 <context>
+    <name>Options</name>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Sprache:</translation>
+    </message>
+    <message>
+        <source>Phonebook:</source>
+        <translation>Telefonbuch:</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>phonebook url</source>
+        <translation>Telefonbuch-URL</translation>
+    </message>
+    <message>
+        <source>user</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>phonebook user</source>
+        <translation>Telefonbuch-Benutzer</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>phonebook password</source>
+        <translation>Telefonbuch-Passwort</translation>
+    </message>
+    <message>
+        <source>Load now</source>
+        <translation>Jetzt laden</translation>
+    </message>
+    <message>
+        <source>Reload at startup</source>
+        <translation>Beim Start neu laden</translation>
+    </message>
+    <message>
+        <source>Default recording location:</source>
+        <translation>Standard-Aufnahmeort:</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation>Auswählen...</translation>
+    </message>
+    <message>
+        <source>recording location</source>
+        <translation>Aufnahmeort</translation>
+    </message>
+    <message>
+        <source>Edit Fade Type:</source>
+        <translation>Blendentyp:</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>dB Log</source>
+        <translation>dB Log</translation>
+    </message>
+    <message>
+        <source>Logging level :</source>
+        <translation>Protokollstufe :</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>AUS</translation>
+    </message>
+    <message>
+        <source>NORMAL</source>
+        <translation>NORMAL</translation>
+    </message>
+    <message>
+        <source>DETAILED</source>
+        <translation>AUSFÜHRLICH</translation>
+    </message>
+    <message>
+        <source>Keep log file:</source>
+        <translation>Protokolldatei behalten:</translation>
+    </message>
+    <message>
+        <source>per Session</source>
+        <translation>pro Sitzung</translation>
+    </message>
+    <message>
+        <source>per Day</source>
+        <translation>pro Tag</translation>
+    </message>
+    <message>
+        <source>per 2 Days</source>
+        <translation>pro 2 Tage</translation>
+    </message>
+    <message>
+        <source>per Week</source>
+        <translation>pro Woche</translation>
+    </message>
+    <message>
+        <source>per Month</source>
+        <translation>pro Monat</translation>
+    </message>
+    <message>
+        <source>per Year</source>
+        <translation>pro Jahr</translation>
+    </message>
+    <message>
+        <source>Indefinitly</source>
+        <translation>Unbegrenzt</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>Identität</translation>
+    </message>
+    <message>
+        <source>sip user</source>
+        <translation>SIP-Benutzer</translation>
+    </message>
+    <message>
+        <source>sip password</source>
+        <translation>SIP-Passwort</translation>
+    </message>
+    <message>
+        <source>server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>sip server</source>
+        <translation>SIP-Server</translation>
+    </message>
+    <message>
+        <source>displayname</source>
+        <translation>Anzeigename</translation>
+    </message>
+    <message>
+        <source>sip displayname</source>
+        <translation>SIP-Anzeigename</translation>
+    </message>
+    <message>
+        <source>Use extra identities for incoming calls</source>
+        <translation>Zusätzliche Identitäten für eingehende Anrufe verwenden</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;user&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Benutzer&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;password&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Passwort&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;server&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Server&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Use IPV6 when available</source>
+        <translation>IPv6 verwenden, wenn verfügbar</translation>
+    </message>
+    <message>
+        <source>Auto answer</source>
+        <translation>Automatisch annehmen</translation>
+    </message>
+    <message>
+        <source>rtp port</source>
+        <translation>RTP-Port</translation>
+    </message>
+    <message>
+        <source>Framing time out</source>
+        <translation>Framing-Zeitüberschreitung</translation>
+    </message>
+    <message>
+        <source>Presence</source>
+        <translation>Präsenz</translation>
+    </message>
+    <message>
+        <source>Which stations</source>
+        <translation>Welche Stationen</translation>
+    </message>
+    <message>
+        <source>ORVI</source>
+        <translation>ORVI</translation>
+    </message>
+    <message>
+        <source>relay user</source>
+        <translation>Relay-Benutzer</translation>
+    </message>
+    <message>
+        <source>relay password</source>
+        <translation>Relay-Passwort</translation>
+    </message>
+    <message>
+        <source>relay server</source>
+        <translation>Relay-Server</translation>
+    </message>
+    <message>
+        <source>relay displayname</source>
+        <translation>Relay-Anzeigename</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>New Server</source>
+        <translation>Neuer Server</translation>
+    </message>
+    <message>
+        <source>Remove Server</source>
+        <translation>Server entfernen</translation>
+    </message>
+    <message>
+        <source>ftp name</source>
+        <translation>FTP-Name</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;URL&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;URL&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>ftp url</source>
+        <translation>FTP-URL</translation>
+    </message>
+    <message>
+        <source>directory</source>
+        <translation>Verzeichnis</translation>
+    </message>
+    <message>
+        <source>ftp directory</source>
+        <translation>FTP-Verzeichnis</translation>
+    </message>
+    <message>
+        <source>ftp user</source>
+        <translation>FTP-Benutzer</translation>
+    </message>
+    <message>
+        <source>ftp password</source>
+        <translation>FTP-Passwort</translation>
+    </message>
+    <message>
+        <source>reporter</source>
+        <translation>Reporter</translation>
+    </message>
+    <message>
+        <source>ftp reporter</source>
+        <translation>FTP-Reporter</translation>
+    </message>
+    <message>
+        <source>country code</source>
+        <translation>Ländercode</translation>
+    </message>
+    <message>
+        <source>ftp country code</source>
+        <translation>FTP-Ländercode</translation>
+    </message>
+    <message>
+        <source>organisation</source>
+        <translation>Organisation</translation>
+    </message>
+    <message>
+        <source>ftp organisation</source>
+        <translation>FTP-Organisation</translation>
+    </message>
+    <message>
+        <source>mailbox url</source>
+        <translation>Mailbox-URL</translation>
+    </message>
+    <message>
+        <source>mailbox user</source>
+        <translation>Mailbox-Benutzer</translation>
+    </message>
+    <message>
+        <source>mailbox password</source>
+        <translation>Mailbox-Passwort</translation>
+    </message>
+    <message>
+        <source>author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>mailbox author</source>
+        <translation>Mailbox-Autor</translation>
+    </message>
+    <message>
+        <source>id</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>mailbox id</source>
+        <translation>Mailbox-ID</translation>
+    </message>
+    <message>
+        <source>Doduzi</source>
+        <translation>Doduzi</translation>
+    </message>
+    <message>
+        <source>doduzi url</source>
+        <translation>Doduzi-URL</translation>
+    </message>
+    <message>
+        <source>doduzi user</source>
+        <translation>Doduzi-Benutzer</translation>
+    </message>
+    <message>
+        <source>doduzi password</source>
+        <translation>Doduzi-Passwort</translation>
+    </message>
+    <message>
+        <source>doduzi organisation</source>
+        <translation>Doduzi-Organisation</translation>
+    </message>
+    <message>
+        <source>doduzi author</source>
+        <translation>Doduzi-Autor</translation>
+    </message>
+    <message>
+        <source>FT</source>
+        <translation>FT</translation>
+    </message>
+    <message>
+        <source>Given name</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Surname&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Nachname&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Telephone&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Telefon&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Story</source>
+        <translation>Story</translation>
+    </message>
+    <message>
+        <source>story organisation</source>
+        <translation>Story-Organisation</translation>
+    </message>
+    <message>
+        <source>story author</source>
+        <translation>Story-Autor</translation>
+    </message>
+    <message>
+        <source>Cloud Destination</source>
+        <translation>Cloud-Ziel</translation>
+    </message>
+    <message>
+        <source>story cloud destination</source>
+        <translation>Story-Cloud-Ziel</translation>
+    </message>
+    <message>
+        <source>..</source>
+        <translation>..</translation>
+    </message>
+    <message>
+        <source>FTP Destination</source>
+        <translation>FTP-Ziel</translation>
+    </message>
+    <message>
+        <source>User Data:</source>
+        <translation>Benutzerdaten:</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>Sichern</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>Automatisch nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>Auto Connect on Startup</source>
+        <translation>Beim Start automatisch verbinden</translation>
+    </message>
+    <message>
+        <source>Call forward automatically</source>
+        <translation>Anrufe automatisch weiterleiten</translation>
+    </message>
+    <message>
+        <source>number On</source>
+        <translation>Nummer Ein</translation>
+    </message>
+    <message>
+        <source>number on</source>
+        <translation>Nummer ein</translation>
+    </message>
+    <message>
+        <source>number Off</source>
+        <translation>Nummer Aus</translation>
+    </message>
+    <message>
+        <source>number off</source>
+        <translation>Nummer aus</translation>
+    </message>
+    <message>
+        <source>Auto load recordings for Playing</source>
+        <translation>Aufnahmen automatisch zum Abspielen laden</translation>
+    </message>
+    <message>
+        <source>Play loaded file in return stream at auto answer</source>
+        <translation>Geladene Datei bei automatischer Annahme im Rückkanal abspielen</translation>
+    </message>
+    <message>
+        <source>Recording Stream:</source>
+        <translation>Aufnahmestrom:</translation>
+    </message>
+    <message>
+        <source>Record return stream</source>
+        <translation>Rückkanal aufnehmen</translation>
+    </message>
+    <message>
+        <source>Microphone Fader as Level Control</source>
+        <translation>Mikrofonregler als Pegelregler</translation>
+    </message>
+    <message>
+        <source>Microphone Fader  lock</source>
+        <translation>Mikrofonregler  sperren</translation>
+    </message>
+    <message>
+        <source>Mic Mute instead of Cue</source>
+        <translation>Mikrofon stumm statt Vorhören</translation>
+    </message>
+    <message>
+        <source>Button Guard</source>
+        <translation>Tastenschutz</translation>
+    </message>
+    <message>
+        <source>Display network jitter meters</source>
+        <translation>Netzwerk-Jitteranzeigen einblenden</translation>
+    </message>
+    <message>
+        <source>Large Clock Display</source>
+        <translation>Große Uhranzeige</translation>
+    </message>
+    <message>
+        <source>Status Light</source>
+        <translation>Statusleuchte</translation>
+    </message>
+    <message>
+        <source>Network interface</source>
+        <translation>Netzwerkschnittstelle</translation>
+    </message>
+    <message>
+        <source>Reload remote configuration</source>
+        <translation>Fernkonfiguration neu laden</translation>
+    </message>
+    <message>
+        <source>Last loaded:</source>
+        <translation>Zuletzt geladen:</translation>
+    </message>
+    <message>
+        <source>Ember+</source>
+        <translation>Ember+</translation>
+    </message>
+    <message>
+        <source>instance name</source>
+        <translation>Instanzname</translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>Show instance name as Window title</source>
+        <translation>Instanzname als Fenstertitel anzeigen</translation>
+    </message>
+    <message>
+        <source>Show instance name as Group Tag</source>
+        <translation>Instanzname als Gruppenkennzeichen anzeigen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Last 5 Connected</source>
+        <translation>Letzte 5 verbundene</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>System Locale (%1)</source>
+        <translation>Systemsprache (%1)</translation>
+    </message>
+</context>
+<context>
     <name>about</name>
     <message>
         <source>About Info</source>

@@ -157,6 +157,541 @@
     </message>
 </context>
 <context>
+    <name>Options</name>
+    <message>
+        <source>Options</source>
+        <translation>Opciones</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>Predeterminados</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Idioma:</translation>
+    </message>
+    <message>
+        <source>Phonebook:</source>
+        <translation>Agenda:</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>phonebook url</source>
+        <translation>url de la agenda</translation>
+    </message>
+    <message>
+        <source>user</source>
+        <translation>usuario</translation>
+    </message>
+    <message>
+        <source>phonebook user</source>
+        <translation>usuario de la agenda</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>contraseña</translation>
+    </message>
+    <message>
+        <source>phonebook password</source>
+        <translation>contraseña de la agenda</translation>
+    </message>
+    <message>
+        <source>Load now</source>
+        <translation>Cargar ahora</translation>
+    </message>
+    <message>
+        <source>Reload at startup</source>
+        <translation>Recargar al iniciar</translation>
+    </message>
+    <message>
+        <source>Default recording location:</source>
+        <translation>Ubicación de grabación predeterminada:</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation>Elegir...</translation>
+    </message>
+    <message>
+        <source>recording location</source>
+        <translation>ubicación de grabación</translation>
+    </message>
+    <message>
+        <source>Edit Fade Type:</source>
+        <translation>Tipo de fundido:</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Lineal</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>dB Log</source>
+        <translation>dB Log</translation>
+    </message>
+    <message>
+        <source>Logging level :</source>
+        <translation>Nivel de registro :</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>APAGADO</translation>
+    </message>
+    <message>
+        <source>NORMAL</source>
+        <translation>NORMAL</translation>
+    </message>
+    <message>
+        <source>DETAILED</source>
+        <translation>DETALLADO</translation>
+    </message>
+    <message>
+        <source>Keep log file:</source>
+        <translation>Conservar registro:</translation>
+    </message>
+    <message>
+        <source>per Session</source>
+        <translation>por sesión</translation>
+    </message>
+    <message>
+        <source>per Day</source>
+        <translation>por día</translation>
+    </message>
+    <message>
+        <source>per 2 Days</source>
+        <translation>por 2 días</translation>
+    </message>
+    <message>
+        <source>per Week</source>
+        <translation>por semana</translation>
+    </message>
+    <message>
+        <source>per Month</source>
+        <translation>por mes</translation>
+    </message>
+    <message>
+        <source>per Year</source>
+        <translation>por año</translation>
+    </message>
+    <message>
+        <source>Indefinitly</source>
+        <translation>Indefinidamente</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>Identidad</translation>
+    </message>
+    <message>
+        <source>sip user</source>
+        <translation>usuario sip</translation>
+    </message>
+    <message>
+        <source>sip password</source>
+        <translation>contraseña sip</translation>
+    </message>
+    <message>
+        <source>server</source>
+        <translation>servidor</translation>
+    </message>
+    <message>
+        <source>sip server</source>
+        <translation>servidor sip</translation>
+    </message>
+    <message>
+        <source>displayname</source>
+        <translation>nombre visible</translation>
+    </message>
+    <message>
+        <source>sip displayname</source>
+        <translation>nombre visible sip</translation>
+    </message>
+    <message>
+        <source>Use extra identities for incoming calls</source>
+        <translation>Usar identidades adicionales para llamadas entrantes</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nuevo</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>nombre</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;user&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;usuario&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;password&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;contraseña&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;server&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;servidor&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Use IPV6 when available</source>
+        <translation>Usar IPv6 si está disponible</translation>
+    </message>
+    <message>
+        <source>Auto answer</source>
+        <translation>Respuesta automática</translation>
+    </message>
+    <message>
+        <source>rtp port</source>
+        <translation>puerto rtp</translation>
+    </message>
+    <message>
+        <source>Framing time out</source>
+        <translation>Tiempo de espera de trama</translation>
+    </message>
+    <message>
+        <source>Presence</source>
+        <translation>Presencia</translation>
+    </message>
+    <message>
+        <source>Which stations</source>
+        <translation>Qué estaciones</translation>
+    </message>
+    <message>
+        <source>ORVI</source>
+        <translation>ORVI</translation>
+    </message>
+    <message>
+        <source>relay user</source>
+        <translation>usuario de relé</translation>
+    </message>
+    <message>
+        <source>relay password</source>
+        <translation>contraseña de relé</translation>
+    </message>
+    <message>
+        <source>relay server</source>
+        <translation>servidor de relé</translation>
+    </message>
+    <message>
+        <source>relay displayname</source>
+        <translation>nombre visible de relé</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Subida</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>New Server</source>
+        <translation>Nuevo servidor</translation>
+    </message>
+    <message>
+        <source>Remove Server</source>
+        <translation>Eliminar servidor</translation>
+    </message>
+    <message>
+        <source>ftp name</source>
+        <translation>nombre ftp</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;URL&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;URL&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>ftp url</source>
+        <translation>url ftp</translation>
+    </message>
+    <message>
+        <source>directory</source>
+        <translation>directorio</translation>
+    </message>
+    <message>
+        <source>ftp directory</source>
+        <translation>directorio ftp</translation>
+    </message>
+    <message>
+        <source>ftp user</source>
+        <translation>usuario ftp</translation>
+    </message>
+    <message>
+        <source>ftp password</source>
+        <translation>contraseña ftp</translation>
+    </message>
+    <message>
+        <source>reporter</source>
+        <translation>reportero</translation>
+    </message>
+    <message>
+        <source>ftp reporter</source>
+        <translation>reportero ftp</translation>
+    </message>
+    <message>
+        <source>country code</source>
+        <translation>código de país</translation>
+    </message>
+    <message>
+        <source>ftp country code</source>
+        <translation>código de país ftp</translation>
+    </message>
+    <message>
+        <source>organisation</source>
+        <translation>organización</translation>
+    </message>
+    <message>
+        <source>ftp organisation</source>
+        <translation>organización ftp</translation>
+    </message>
+    <message>
+        <source>mailbox url</source>
+        <translation>url del buzón</translation>
+    </message>
+    <message>
+        <source>mailbox user</source>
+        <translation>usuario del buzón</translation>
+    </message>
+    <message>
+        <source>mailbox password</source>
+        <translation>contraseña del buzón</translation>
+    </message>
+    <message>
+        <source>author</source>
+        <translation>autor</translation>
+    </message>
+    <message>
+        <source>mailbox author</source>
+        <translation>autor del buzón</translation>
+    </message>
+    <message>
+        <source>id</source>
+        <translation>id</translation>
+    </message>
+    <message>
+        <source>mailbox id</source>
+        <translation>id del buzón</translation>
+    </message>
+    <message>
+        <source>Doduzi</source>
+        <translation>Doduzi</translation>
+    </message>
+    <message>
+        <source>doduzi url</source>
+        <translation>url doduzi</translation>
+    </message>
+    <message>
+        <source>doduzi user</source>
+        <translation>usuario doduzi</translation>
+    </message>
+    <message>
+        <source>doduzi password</source>
+        <translation>contraseña doduzi</translation>
+    </message>
+    <message>
+        <source>doduzi organisation</source>
+        <translation>organización doduzi</translation>
+    </message>
+    <message>
+        <source>doduzi author</source>
+        <translation>autor doduzi</translation>
+    </message>
+    <message>
+        <source>FT</source>
+        <translation>FT</translation>
+    </message>
+    <message>
+        <source>Given name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Surname&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Apellido&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Telephone&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Teléfono&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Story</source>
+        <translation>Noticia</translation>
+    </message>
+    <message>
+        <source>story organisation</source>
+        <translation>organización de la noticia</translation>
+    </message>
+    <message>
+        <source>story author</source>
+        <translation>autor de la noticia</translation>
+    </message>
+    <message>
+        <source>Cloud Destination</source>
+        <translation>Destino en la nube</translation>
+    </message>
+    <message>
+        <source>story cloud destination</source>
+        <translation>destino en la nube de la noticia</translation>
+    </message>
+    <message>
+        <source>..</source>
+        <translation>..</translation>
+    </message>
+    <message>
+        <source>FTP Destination</source>
+        <translation>Destino FTP</translation>
+    </message>
+    <message>
+        <source>User Data:</source>
+        <translation>Datos de usuario:</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>Copia de seguridad</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurar</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>Buscar actualizaciones automáticamente</translation>
+    </message>
+    <message>
+        <source>Auto Connect on Startup</source>
+        <translation>Conectar automáticamente al iniciar</translation>
+    </message>
+    <message>
+        <source>Call forward automatically</source>
+        <translation>Desviar llamadas automáticamente</translation>
+    </message>
+    <message>
+        <source>number On</source>
+        <translation>número activado</translation>
+    </message>
+    <message>
+        <source>number on</source>
+        <translation>número activado</translation>
+    </message>
+    <message>
+        <source>number Off</source>
+        <translation>número desactivado</translation>
+    </message>
+    <message>
+        <source>number off</source>
+        <translation>número desactivado</translation>
+    </message>
+    <message>
+        <source>Auto load recordings for Playing</source>
+        <translation>Cargar grabaciones automáticamente para reproducir</translation>
+    </message>
+    <message>
+        <source>Play loaded file in return stream at auto answer</source>
+        <translation>Reproducir el archivo cargado en el retorno al responder automáticamente</translation>
+    </message>
+    <message>
+        <source>Recording Stream:</source>
+        <translation>Flujo de grabación:</translation>
+    </message>
+    <message>
+        <source>Record return stream</source>
+        <translation>Grabar el flujo de retorno</translation>
+    </message>
+    <message>
+        <source>Microphone Fader as Level Control</source>
+        <translation>Fader del micrófono como control de nivel</translation>
+    </message>
+    <message>
+        <source>Microphone Fader  lock</source>
+        <translation>Bloquear el fader  del micrófono</translation>
+    </message>
+    <message>
+        <source>Mic Mute instead of Cue</source>
+        <translation>Silenciar micrófono en lugar de escucha previa</translation>
+    </message>
+    <message>
+        <source>Button Guard</source>
+        <translation>Protección de botones</translation>
+    </message>
+    <message>
+        <source>Display network jitter meters</source>
+        <translation>Mostrar medidores de jitter de red</translation>
+    </message>
+    <message>
+        <source>Large Clock Display</source>
+        <translation>Reloj grande</translation>
+    </message>
+    <message>
+        <source>Status Light</source>
+        <translation>Luz de estado</translation>
+    </message>
+    <message>
+        <source>Network interface</source>
+        <translation>Interfaz de red</translation>
+    </message>
+    <message>
+        <source>Reload remote configuration</source>
+        <translation>Recargar la configuración remota</translation>
+    </message>
+    <message>
+        <source>Last loaded:</source>
+        <translation>Última carga:</translation>
+    </message>
+    <message>
+        <source>Ember+</source>
+        <translation>Ember+</translation>
+    </message>
+    <message>
+        <source>instance name</source>
+        <translation>nombre de instancia</translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation>puerto</translation>
+    </message>
+    <message>
+        <source>Show instance name as Window title</source>
+        <translation>Mostrar el nombre de instancia como título de ventana</translation>
+    </message>
+    <message>
+        <source>Show instance name as Group Tag</source>
+        <translation>Mostrar el nombre de instancia como etiqueta de grupo</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Last 5 Connected</source>
+        <translation>Últimas 5 conectadas</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Todas</translation>
+    </message>
+    <message>
+        <source>System Locale (%1)</source>
+        <translation>Idioma del sistema (%1)</translation>
+    </message>
+</context>
+<context>
     <name>about</name>
     <message>
         <source>About Info</source>

@@ -157,6 +157,541 @@
     </message>
 </context>
 <context>
+    <name>Options</name>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Langue :</translation>
+    </message>
+    <message>
+        <source>Phonebook:</source>
+        <translation>Annuaire :</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>phonebook url</source>
+        <translation>url de l&apos;annuaire</translation>
+    </message>
+    <message>
+        <source>user</source>
+        <translation>utilisateur</translation>
+    </message>
+    <message>
+        <source>phonebook user</source>
+        <translation>utilisateur de l&apos;annuaire</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>mot de passe</translation>
+    </message>
+    <message>
+        <source>phonebook password</source>
+        <translation>mot de passe de l&apos;annuaire</translation>
+    </message>
+    <message>
+        <source>Load now</source>
+        <translation>Charger</translation>
+    </message>
+    <message>
+        <source>Reload at startup</source>
+        <translation>Recharger au démarrage</translation>
+    </message>
+    <message>
+        <source>Default recording location:</source>
+        <translation>Emplacement d&apos;enregistrement par défaut :</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation>Choisir...</translation>
+    </message>
+    <message>
+        <source>recording location</source>
+        <translation>emplacement d&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Edit Fade Type:</source>
+        <translation>Type de fondu :</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Linéaire</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>dB Log</source>
+        <translation>dB Log</translation>
+    </message>
+    <message>
+        <source>Logging level :</source>
+        <translation>Niveau de journal :</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>ARRÊT</translation>
+    </message>
+    <message>
+        <source>NORMAL</source>
+        <translation>NORMAL</translation>
+    </message>
+    <message>
+        <source>DETAILED</source>
+        <translation>DÉTAILLÉ</translation>
+    </message>
+    <message>
+        <source>Keep log file:</source>
+        <translation>Conserver le journal :</translation>
+    </message>
+    <message>
+        <source>per Session</source>
+        <translation>par session</translation>
+    </message>
+    <message>
+        <source>per Day</source>
+        <translation>par jour</translation>
+    </message>
+    <message>
+        <source>per 2 Days</source>
+        <translation>par 2 jours</translation>
+    </message>
+    <message>
+        <source>per Week</source>
+        <translation>par semaine</translation>
+    </message>
+    <message>
+        <source>per Month</source>
+        <translation>par mois</translation>
+    </message>
+    <message>
+        <source>per Year</source>
+        <translation>par an</translation>
+    </message>
+    <message>
+        <source>Indefinitly</source>
+        <translation>Indéfiniment</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>Identité</translation>
+    </message>
+    <message>
+        <source>sip user</source>
+        <translation>utilisateur sip</translation>
+    </message>
+    <message>
+        <source>sip password</source>
+        <translation>mot de passe sip</translation>
+    </message>
+    <message>
+        <source>server</source>
+        <translation>serveur</translation>
+    </message>
+    <message>
+        <source>sip server</source>
+        <translation>serveur sip</translation>
+    </message>
+    <message>
+        <source>displayname</source>
+        <translation>nom affiché</translation>
+    </message>
+    <message>
+        <source>sip displayname</source>
+        <translation>nom affiché sip</translation>
+    </message>
+    <message>
+        <source>Use extra identities for incoming calls</source>
+        <translation>Utiliser des identités supplémentaires pour les appels entrants</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nouveau</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>nom</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;user&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;utilisateur&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;password&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;mot de passe&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;server&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;serveur&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>Use IPV6 when available</source>
+        <translation>Utiliser IPv6 si disponible</translation>
+    </message>
+    <message>
+        <source>Auto answer</source>
+        <translation>Réponse automatique</translation>
+    </message>
+    <message>
+        <source>rtp port</source>
+        <translation>port rtp</translation>
+    </message>
+    <message>
+        <source>Framing time out</source>
+        <translation>Délai de trame</translation>
+    </message>
+    <message>
+        <source>Presence</source>
+        <translation>Présence</translation>
+    </message>
+    <message>
+        <source>Which stations</source>
+        <translation>Quelles stations</translation>
+    </message>
+    <message>
+        <source>ORVI</source>
+        <translation>ORVI</translation>
+    </message>
+    <message>
+        <source>relay user</source>
+        <translation>utilisateur relais</translation>
+    </message>
+    <message>
+        <source>relay password</source>
+        <translation>mot de passe relais</translation>
+    </message>
+    <message>
+        <source>relay server</source>
+        <translation>serveur relais</translation>
+    </message>
+    <message>
+        <source>relay displayname</source>
+        <translation>nom affiché relais</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Envoi</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>New Server</source>
+        <translation>Nouveau serveur</translation>
+    </message>
+    <message>
+        <source>Remove Server</source>
+        <translation>Supprimer le serveur</translation>
+    </message>
+    <message>
+        <source>ftp name</source>
+        <translation>nom ftp</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;URL&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;URL&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>ftp url</source>
+        <translation>url ftp</translation>
+    </message>
+    <message>
+        <source>directory</source>
+        <translation>dossier</translation>
+    </message>
+    <message>
+        <source>ftp directory</source>
+        <translation>dossier ftp</translation>
+    </message>
+    <message>
+        <source>ftp user</source>
+        <translation>utilisateur ftp</translation>
+    </message>
+    <message>
+        <source>ftp password</source>
+        <translation>mot de passe ftp</translation>
+    </message>
+    <message>
+        <source>reporter</source>
+        <translation>reporter</translation>
+    </message>
+    <message>
+        <source>ftp reporter</source>
+        <translation>reporter ftp</translation>
+    </message>
+    <message>
+        <source>country code</source>
+        <translation>code pays</translation>
+    </message>
+    <message>
+        <source>ftp country code</source>
+        <translation>code pays ftp</translation>
+    </message>
+    <message>
+        <source>organisation</source>
+        <translation>organisation</translation>
+    </message>
+    <message>
+        <source>ftp organisation</source>
+        <translation>organisation ftp</translation>
+    </message>
+    <message>
+        <source>mailbox url</source>
+        <translation>url de la boîte</translation>
+    </message>
+    <message>
+        <source>mailbox user</source>
+        <translation>utilisateur de la boîte</translation>
+    </message>
+    <message>
+        <source>mailbox password</source>
+        <translation>mot de passe de la boîte</translation>
+    </message>
+    <message>
+        <source>author</source>
+        <translation>auteur</translation>
+    </message>
+    <message>
+        <source>mailbox author</source>
+        <translation>auteur de la boîte</translation>
+    </message>
+    <message>
+        <source>id</source>
+        <translation>id</translation>
+    </message>
+    <message>
+        <source>mailbox id</source>
+        <translation>id de la boîte</translation>
+    </message>
+    <message>
+        <source>Doduzi</source>
+        <translation>Doduzi</translation>
+    </message>
+    <message>
+        <source>doduzi url</source>
+        <translation>url doduzi</translation>
+    </message>
+    <message>
+        <source>doduzi user</source>
+        <translation>utilisateur doduzi</translation>
+    </message>
+    <message>
+        <source>doduzi password</source>
+        <translation>mot de passe doduzi</translation>
+    </message>
+    <message>
+        <source>doduzi organisation</source>
+        <translation>organisation doduzi</translation>
+    </message>
+    <message>
+        <source>doduzi author</source>
+        <translation>auteur doduzi</translation>
+    </message>
+    <message>
+        <source>FT</source>
+        <translation>FT</translation>
+    </message>
+    <message>
+        <source>Given name</source>
+        <translation>Prénom</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Surname&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Nom&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Telephone&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Téléphone&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Story</source>
+        <translation>Sujet</translation>
+    </message>
+    <message>
+        <source>story organisation</source>
+        <translation>organisation du sujet</translation>
+    </message>
+    <message>
+        <source>story author</source>
+        <translation>auteur du sujet</translation>
+    </message>
+    <message>
+        <source>Cloud Destination</source>
+        <translation>Destination cloud</translation>
+    </message>
+    <message>
+        <source>story cloud destination</source>
+        <translation>destination cloud du sujet</translation>
+    </message>
+    <message>
+        <source>..</source>
+        <translation>..</translation>
+    </message>
+    <message>
+        <source>FTP Destination</source>
+        <translation>Destination FTP</translation>
+    </message>
+    <message>
+        <source>User Data:</source>
+        <translation>Données utilisateur :</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>Sauvegarder</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurer</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>Rechercher automatiquement les mises à jour</translation>
+    </message>
+    <message>
+        <source>Auto Connect on Startup</source>
+        <translation>Connexion automatique au démarrage</translation>
+    </message>
+    <message>
+        <source>Call forward automatically</source>
+        <translation>Renvoi d&apos;appel automatique</translation>
+    </message>
+    <message>
+        <source>number On</source>
+        <translation>numéro activé</translation>
+    </message>
+    <message>
+        <source>number on</source>
+        <translation>numéro activé</translation>
+    </message>
+    <message>
+        <source>number Off</source>
+        <translation>numéro désactivé</translation>
+    </message>
+    <message>
+        <source>number off</source>
+        <translation>numéro désactivé</translation>
+    </message>
+    <message>
+        <source>Auto load recordings for Playing</source>
+        <translation>Charger automatiquement les enregistrements pour la lecture</translation>
+    </message>
+    <message>
+        <source>Play loaded file in return stream at auto answer</source>
+        <translation>Lire le fichier chargé dans le flux de retour lors de la réponse automatique</translation>
+    </message>
+    <message>
+        <source>Recording Stream:</source>
+        <translation>Flux enregistré :</translation>
+    </message>
+    <message>
+        <source>Record return stream</source>
+        <translation>Enregistrer le flux de retour</translation>
+    </message>
+    <message>
+        <source>Microphone Fader as Level Control</source>
+        <translation>Fader micro comme réglage de niveau</translation>
+    </message>
+    <message>
+        <source>Microphone Fader  lock</source>
+        <translation>Verrouiller le fader  micro</translation>
+    </message>
+    <message>
+        <source>Mic Mute instead of Cue</source>
+        <translation>Micro muet au lieu de pré-écoute</translation>
+    </message>
+    <message>
+        <source>Button Guard</source>
+        <translation>Protection des boutons</translation>
+    </message>
+    <message>
+        <source>Display network jitter meters</source>
+        <translation>Afficher les indicateurs de gigue réseau</translation>
+    </message>
+    <message>
+        <source>Large Clock Display</source>
+        <translation>Grande horloge</translation>
+    </message>
+    <message>
+        <source>Status Light</source>
+        <translation>Voyant d&apos;état</translation>
+    </message>
+    <message>
+        <source>Network interface</source>
+        <translation>Interface réseau</translation>
+    </message>
+    <message>
+        <source>Reload remote configuration</source>
+        <translation>Recharger la configuration distante</translation>
+    </message>
+    <message>
+        <source>Last loaded:</source>
+        <translation>Dernier chargement :</translation>
+    </message>
+    <message>
+        <source>Ember+</source>
+        <translation>Ember+</translation>
+    </message>
+    <message>
+        <source>instance name</source>
+        <translation>nom d&apos;instance</translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation>port</translation>
+    </message>
+    <message>
+        <source>Show instance name as Window title</source>
+        <translation>Afficher le nom d&apos;instance comme titre de fenêtre</translation>
+    </message>
+    <message>
+        <source>Show instance name as Group Tag</source>
+        <translation>Afficher le nom d&apos;instance comme étiquette de groupe</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Last 5 Connected</source>
+        <translation>5 dernières connectées</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Toutes</translation>
+    </message>
+    <message>
+        <source>System Locale (%1)</source>
+        <translation>Langue du système (%1)</translation>
+    </message>
+</context>
+<context>
     <name>about</name>
     <message>
         <source>About Info</source>

@@ -157,6 +157,541 @@
     </message>
 </context>
 <context>
+    <name>Options</name>
+    <message>
+        <source>Options</source>
+        <translation>Opties</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>Standaard</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Taal:</translation>
+    </message>
+    <message>
+        <source>Phonebook:</source>
+        <translation>Telefoonboek:</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>phonebook url</source>
+        <translation>url van het telefoonboek</translation>
+    </message>
+    <message>
+        <source>user</source>
+        <translation>gebruiker</translation>
+    </message>
+    <message>
+        <source>phonebook user</source>
+        <translation>gebruiker van het telefoonboek</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>wachtwoord</translation>
+    </message>
+    <message>
+        <source>phonebook password</source>
+        <translation>wachtwoord van het telefoonboek</translation>
+    </message>
+    <message>
+        <source>Load now</source>
+        <translation>Nu laden</translation>
+    </message>
+    <message>
+        <source>Reload at startup</source>
+        <translation>Opnieuw laden bij opstarten</translation>
+    </message>
+    <message>
+        <source>Default recording location:</source>
+        <translation>Standaard opnamelocatie:</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation>Kiezen...</translation>
+    </message>
+    <message>
+        <source>recording location</source>
+        <translation>opnamelocatie</translation>
+    </message>
+    <message>
+        <source>Edit Fade Type:</source>
+        <translation>Type fade:</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Lineair</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>dB Log</source>
+        <translation>dB Log</translation>
+    </message>
+    <message>
+        <source>Logging level :</source>
+        <translation>Logniveau :</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>UIT</translation>
+    </message>
+    <message>
+        <source>NORMAL</source>
+        <translation>NORMAAL</translation>
+    </message>
+    <message>
+        <source>DETAILED</source>
+        <translation>GEDETAILLEERD</translation>
+    </message>
+    <message>
+        <source>Keep log file:</source>
+        <translation>Logbestand bewaren:</translation>
+    </message>
+    <message>
+        <source>per Session</source>
+        <translation>per sessie</translation>
+    </message>
+    <message>
+        <source>per Day</source>
+        <translation>per dag</translation>
+    </message>
+    <message>
+        <source>per 2 Days</source>
+        <translation>per 2 dagen</translation>
+    </message>
+    <message>
+        <source>per Week</source>
+        <translation>per week</translation>
+    </message>
+    <message>
+        <source>per Month</source>
+        <translation>per maand</translation>
+    </message>
+    <message>
+        <source>per Year</source>
+        <translation>per jaar</translation>
+    </message>
+    <message>
+        <source>Indefinitly</source>
+        <translation>Onbeperkt</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>Identiteit</translation>
+    </message>
+    <message>
+        <source>sip user</source>
+        <translation>sip-gebruiker</translation>
+    </message>
+    <message>
+        <source>sip password</source>
+        <translation>sip-wachtwoord</translation>
+    </message>
+    <message>
+        <source>server</source>
+        <translation>server</translation>
+    </message>
+    <message>
+        <source>sip server</source>
+        <translation>sip-server</translation>
+    </message>
+    <message>
+        <source>displayname</source>
+        <translation>weergavenaam</translation>
+    </message>
+    <message>
+        <source>sip displayname</source>
+        <translation>sip-weergavenaam</translation>
+    </message>
+    <message>
+        <source>Use extra identities for incoming calls</source>
+        <translation>Extra identiteiten gebruiken voor inkomende oproepen</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nieuw</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Verwijderen</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>naam</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;user&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;gebruiker&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;password&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;wachtwoord&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;server&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;server&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Algemeen</translation>
+    </message>
+    <message>
+        <source>Use IPV6 when available</source>
+        <translation>IPv6 gebruiken indien beschikbaar</translation>
+    </message>
+    <message>
+        <source>Auto answer</source>
+        <translation>Automatisch beantwoorden</translation>
+    </message>
+    <message>
+        <source>rtp port</source>
+        <translation>rtp-poort</translation>
+    </message>
+    <message>
+        <source>Framing time out</source>
+        <translation>Framing-time-out</translation>
+    </message>
+    <message>
+        <source>Presence</source>
+        <translation>Aanwezigheid</translation>
+    </message>
+    <message>
+        <source>Which stations</source>
+        <translation>Welke stations</translation>
+    </message>
+    <message>
+        <source>ORVI</source>
+        <translation>ORVI</translation>
+    </message>
+    <message>
+        <source>relay user</source>
+        <translation>relay-gebruiker</translation>
+    </message>
+    <message>
+        <source>relay password</source>
+        <translation>relay-wachtwoord</translation>
+    </message>
+    <message>
+        <source>relay server</source>
+        <translation>relay-server</translation>
+    </message>
+    <message>
+        <source>relay displayname</source>
+        <translation>relay-weergavenaam</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>New Server</source>
+        <translation>Nieuwe server</translation>
+    </message>
+    <message>
+        <source>Remove Server</source>
+        <translation>Server verwijderen</translation>
+    </message>
+    <message>
+        <source>ftp name</source>
+        <translation>ftp-naam</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;URL&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;URL&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>ftp url</source>
+        <translation>ftp-url</translation>
+    </message>
+    <message>
+        <source>directory</source>
+        <translation>map</translation>
+    </message>
+    <message>
+        <source>ftp directory</source>
+        <translation>ftp-map</translation>
+    </message>
+    <message>
+        <source>ftp user</source>
+        <translation>ftp-gebruiker</translation>
+    </message>
+    <message>
+        <source>ftp password</source>
+        <translation>ftp-wachtwoord</translation>
+    </message>
+    <message>
+        <source>reporter</source>
+        <translation>verslaggever</translation>
+    </message>
+    <message>
+        <source>ftp reporter</source>
+        <translation>ftp-verslaggever</translation>
+    </message>
+    <message>
+        <source>country code</source>
+        <translation>landcode</translation>
+    </message>
+    <message>
+        <source>ftp country code</source>
+        <translation>ftp-landcode</translation>
+    </message>
+    <message>
+        <source>organisation</source>
+        <translation>organisatie</translation>
+    </message>
+    <message>
+        <source>ftp organisation</source>
+        <translation>ftp-organisatie</translation>
+    </message>
+    <message>
+        <source>mailbox url</source>
+        <translation>mailbox-url</translation>
+    </message>
+    <message>
+        <source>mailbox user</source>
+        <translation>mailbox-gebruiker</translation>
+    </message>
+    <message>
+        <source>mailbox password</source>
+        <translation>mailbox-wachtwoord</translation>
+    </message>
+    <message>
+        <source>author</source>
+        <translation>auteur</translation>
+    </message>
+    <message>
+        <source>mailbox author</source>
+        <translation>mailbox-auteur</translation>
+    </message>
+    <message>
+        <source>id</source>
+        <translation>id</translation>
+    </message>
+    <message>
+        <source>mailbox id</source>
+        <translation>mailbox-id</translation>
+    </message>
+    <message>
+        <source>Doduzi</source>
+        <translation>Doduzi</translation>
+    </message>
+    <message>
+        <source>doduzi url</source>
+        <translation>doduzi-url</translation>
+    </message>
+    <message>
+        <source>doduzi user</source>
+        <translation>doduzi-gebruiker</translation>
+    </message>
+    <message>
+        <source>doduzi password</source>
+        <translation>doduzi-wachtwoord</translation>
+    </message>
+    <message>
+        <source>doduzi organisation</source>
+        <translation>doduzi-organisatie</translation>
+    </message>
+    <message>
+        <source>doduzi author</source>
+        <translation>doduzi-auteur</translation>
+    </message>
+    <message>
+        <source>FT</source>
+        <translation>FT</translation>
+    </message>
+    <message>
+        <source>Given name</source>
+        <translation>Voornaam</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Surname&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Achternaam&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Telephone&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Telefoon&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Story</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>story organisation</source>
+        <translation>organisatie van het item</translation>
+    </message>
+    <message>
+        <source>story author</source>
+        <translation>auteur van het item</translation>
+    </message>
+    <message>
+        <source>Cloud Destination</source>
+        <translation>Cloudbestemming</translation>
+    </message>
+    <message>
+        <source>story cloud destination</source>
+        <translation>cloudbestemming van het item</translation>
+    </message>
+    <message>
+        <source>..</source>
+        <translation>..</translation>
+    </message>
+    <message>
+        <source>FTP Destination</source>
+        <translation>FTP-bestemming</translation>
+    </message>
+    <message>
+        <source>User Data:</source>
+        <translation>Gebruikersgegevens:</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>Back-up</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Herstellen</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>Automatisch naar updates zoeken</translation>
+    </message>
+    <message>
+        <source>Auto Connect on Startup</source>
+        <translation>Automatisch verbinden bij opstarten</translation>
+    </message>
+    <message>
+        <source>Call forward automatically</source>
+        <translation>Oproepen automatisch doorschakelen</translation>
+    </message>
+    <message>
+        <source>number On</source>
+        <translation>nummer aan</translation>
+    </message>
+    <message>
+        <source>number on</source>
+        <translation>nummer aan</translation>
+    </message>
+    <message>
+        <source>number Off</source>
+        <translation>nummer uit</translation>
+    </message>
+    <message>
+        <source>number off</source>
+        <translation>nummer uit</translation>
+    </message>
+    <message>
+        <source>Auto load recordings for Playing</source>
+        <translation>Opnamen automatisch laden om af te spelen</translation>
+    </message>
+    <message>
+        <source>Play loaded file in return stream at auto answer</source>
+        <translation>Geladen bestand afspelen in de retourstroom bij automatisch beantwoorden</translation>
+    </message>
+    <message>
+        <source>Recording Stream:</source>
+        <translation>Opnamestroom:</translation>
+    </message>
+    <message>
+        <source>Record return stream</source>
+        <translation>Retourstroom opnemen</translation>
+    </message>
+    <message>
+        <source>Microphone Fader as Level Control</source>
+        <translation>Microfoonfader als niveauregeling</translation>
+    </message>
+    <message>
+        <source>Microphone Fader  lock</source>
+        <translation>Microfoonfader  vergrendelen</translation>
+    </message>
+    <message>
+        <source>Mic Mute instead of Cue</source>
+        <translation>Microfoon dempen in plaats van voorbeluisteren</translation>
+    </message>
+    <message>
+        <source>Button Guard</source>
+        <translation>Knopbeveiliging</translation>
+    </message>
+    <message>
+        <source>Display network jitter meters</source>
+        <translation>Netwerkjittermeters tonen</translation>
+    </message>
+    <message>
+        <source>Large Clock Display</source>
+        <translation>Grote klok</translation>
+    </message>
+    <message>
+        <source>Status Light</source>
+        <translation>Statuslampje</translation>
+    </message>
+    <message>
+        <source>Network interface</source>
+        <translation>Netwerkinterface</translation>
+    </message>
+    <message>
+        <source>Reload remote configuration</source>
+        <translation>Externe configuratie opnieuw laden</translation>
+    </message>
+    <message>
+        <source>Last loaded:</source>
+        <translation>Laatst geladen:</translation>
+    </message>
+    <message>
+        <source>Ember+</source>
+        <translation>Ember+</translation>
+    </message>
+    <message>
+        <source>instance name</source>
+        <translation>instantienaam</translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation>poort</translation>
+    </message>
+    <message>
+        <source>Show instance name as Window title</source>
+        <translation>Instantienaam als venstertitel tonen</translation>
+    </message>
+    <message>
+        <source>Show instance name as Group Tag</source>
+        <translation>Instantienaam als groepslabel tonen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Last 5 Connected</source>
+        <translation>Laatste 5 verbonden</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>System Locale (%1)</source>
+        <translation>Systeemtaal (%1)</translation>
+    </message>
+</context>
+<context>
     <name>about</name>
     <message>
         <source>About Info</source>

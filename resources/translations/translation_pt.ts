@@ -157,6 +157,541 @@
     </message>
 </context>
 <context>
+    <name>Options</name>
+    <message>
+        <source>Options</source>
+        <translation>Opções</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>Padrões</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Idioma:</translation>
+    </message>
+    <message>
+        <source>Phonebook:</source>
+        <translation>Agenda:</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>phonebook url</source>
+        <translation>url da agenda</translation>
+    </message>
+    <message>
+        <source>user</source>
+        <translation>utilizador</translation>
+    </message>
+    <message>
+        <source>phonebook user</source>
+        <translation>utilizador da agenda</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>palavra-passe</translation>
+    </message>
+    <message>
+        <source>phonebook password</source>
+        <translation>palavra-passe da agenda</translation>
+    </message>
+    <message>
+        <source>Load now</source>
+        <translation>Carregar agora</translation>
+    </message>
+    <message>
+        <source>Reload at startup</source>
+        <translation>Recarregar ao iniciar</translation>
+    </message>
+    <message>
+        <source>Default recording location:</source>
+        <translation>Local de gravação predefinido:</translation>
+    </message>
+    <message>
+        <source>Choose...</source>
+        <translation>Escolher...</translation>
+    </message>
+    <message>
+        <source>recording location</source>
+        <translation>local de gravação</translation>
+    </message>
+    <message>
+        <source>Edit Fade Type:</source>
+        <translation>Tipo de desvanecimento:</translation>
+    </message>
+    <message>
+        <source>Linear</source>
+        <translation>Linear</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>dB Log</source>
+        <translation>dB Log</translation>
+    </message>
+    <message>
+        <source>Logging level :</source>
+        <translation>Nível de registo :</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>DESLIGADO</translation>
+    </message>
+    <message>
+        <source>NORMAL</source>
+        <translation>NORMAL</translation>
+    </message>
+    <message>
+        <source>DETAILED</source>
+        <translation>DETALHADO</translation>
+    </message>
+    <message>
+        <source>Keep log file:</source>
+        <translation>Manter registo:</translation>
+    </message>
+    <message>
+        <source>per Session</source>
+        <translation>por sessão</translation>
+    </message>
+    <message>
+        <source>per Day</source>
+        <translation>por dia</translation>
+    </message>
+    <message>
+        <source>per 2 Days</source>
+        <translation>por 2 dias</translation>
+    </message>
+    <message>
+        <source>per Week</source>
+        <translation>por semana</translation>
+    </message>
+    <message>
+        <source>per Month</source>
+        <translation>por mês</translation>
+    </message>
+    <message>
+        <source>per Year</source>
+        <translation>por ano</translation>
+    </message>
+    <message>
+        <source>Indefinitly</source>
+        <translation>Indefinidamente</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>Identidade</translation>
+    </message>
+    <message>
+        <source>sip user</source>
+        <translation>utilizador sip</translation>
+    </message>
+    <message>
+        <source>sip password</source>
+        <translation>palavra-passe sip</translation>
+    </message>
+    <message>
+        <source>server</source>
+        <translation>servidor</translation>
+    </message>
+    <message>
+        <source>sip server</source>
+        <translation>servidor sip</translation>
+    </message>
+    <message>
+        <source>displayname</source>
+        <translation>nome apresentado</translation>
+    </message>
+    <message>
+        <source>sip displayname</source>
+        <translation>nome apresentado sip</translation>
+    </message>
+    <message>
+        <source>Use extra identities for incoming calls</source>
+        <translation>Usar identidades adicionais para chamadas recebidas</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Novo</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>nome</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;user&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;utilizador&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;password&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;palavra-passe&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;server&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;servidor&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Geral</translation>
+    </message>
+    <message>
+        <source>Use IPV6 when available</source>
+        <translation>Usar IPv6 quando disponível</translation>
+    </message>
+    <message>
+        <source>Auto answer</source>
+        <translation>Atendimento automático</translation>
+    </message>
+    <message>
+        <source>rtp port</source>
+        <translation>porta rtp</translation>
+    </message>
+    <message>
+        <source>Framing time out</source>
+        <translation>Tempo limite de trama</translation>
+    </message>
+    <message>
+        <source>Presence</source>
+        <translation>Presença</translation>
+    </message>
+    <message>
+        <source>Which stations</source>
+        <translation>Que estações</translation>
+    </message>
+    <message>
+        <source>ORVI</source>
+        <translation>ORVI</translation>
+    </message>
+    <message>
+        <source>relay user</source>
+        <translation>utilizador de relé</translation>
+    </message>
+    <message>
+        <source>relay password</source>
+        <translation>palavra-passe de relé</translation>
+    </message>
+    <message>
+        <source>relay server</source>
+        <translation>servidor de relé</translation>
+    </message>
+    <message>
+        <source>relay displayname</source>
+        <translation>nome apresentado de relé</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Envio</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>New Server</source>
+        <translation>Novo servidor</translation>
+    </message>
+    <message>
+        <source>Remove Server</source>
+        <translation>Remover servidor</translation>
+    </message>
+    <message>
+        <source>ftp name</source>
+        <translation>nome ftp</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;URL&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;URL&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>ftp url</source>
+        <translation>url ftp</translation>
+    </message>
+    <message>
+        <source>directory</source>
+        <translation>pasta</translation>
+    </message>
+    <message>
+        <source>ftp directory</source>
+        <translation>pasta ftp</translation>
+    </message>
+    <message>
+        <source>ftp user</source>
+        <translation>utilizador ftp</translation>
+    </message>
+    <message>
+        <source>ftp password</source>
+        <translation>palavra-passe ftp</translation>
+    </message>
+    <message>
+        <source>reporter</source>
+        <translation>repórter</translation>
+    </message>
+    <message>
+        <source>ftp reporter</source>
+        <translation>repórter ftp</translation>
+    </message>
+    <message>
+        <source>country code</source>
+        <translation>código do país</translation>
+    </message>
+    <message>
+        <source>ftp country code</source>
+        <translation>código do país ftp</translation>
+    </message>
+    <message>
+        <source>organisation</source>
+        <translation>organização</translation>
+    </message>
+    <message>
+        <source>ftp organisation</source>
+        <translation>organização ftp</translation>
+    </message>
+    <message>
+        <source>mailbox url</source>
+        <translation>url da caixa</translation>
+    </message>
+    <message>
+        <source>mailbox user</source>
+        <translation>utilizador da caixa</translation>
+    </message>
+    <message>
+        <source>mailbox password</source>
+        <translation>palavra-passe da caixa</translation>
+    </message>
+    <message>
+        <source>author</source>
+        <translation>autor</translation>
+    </message>
+    <message>
+        <source>mailbox author</source>
+        <translation>autor da caixa</translation>
+    </message>
+    <message>
+        <source>id</source>
+        <translation>id</translation>
+    </message>
+    <message>
+        <source>mailbox id</source>
+        <translation>id da caixa</translation>
+    </message>
+    <message>
+        <source>Doduzi</source>
+        <translation>Doduzi</translation>
+    </message>
+    <message>
+        <source>doduzi url</source>
+        <translation>url doduzi</translation>
+    </message>
+    <message>
+        <source>doduzi user</source>
+        <translation>utilizador doduzi</translation>
+    </message>
+    <message>
+        <source>doduzi password</source>
+        <translation>palavra-passe doduzi</translation>
+    </message>
+    <message>
+        <source>doduzi organisation</source>
+        <translation>organização doduzi</translation>
+    </message>
+    <message>
+        <source>doduzi author</source>
+        <translation>autor doduzi</translation>
+    </message>
+    <message>
+        <source>FT</source>
+        <translation>FT</translation>
+    </message>
+    <message>
+        <source>Given name</source>
+        <translation>Nome próprio</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Surname&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Apelido&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Telephone&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Telefone&lt;span style=&quot; color:#ff0000;&quot;&gt;*&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Story</source>
+        <translation>Peça</translation>
+    </message>
+    <message>
+        <source>story organisation</source>
+        <translation>organização da peça</translation>
+    </message>
+    <message>
+        <source>story author</source>
+        <translation>autor da peça</translation>
+    </message>
+    <message>
+        <source>Cloud Destination</source>
+        <translation>Destino na nuvem</translation>
+    </message>
+    <message>
+        <source>story cloud destination</source>
+        <translation>destino na nuvem da peça</translation>
+    </message>
+    <message>
+        <source>..</source>
+        <translation>..</translation>
+    </message>
+    <message>
+        <source>FTP Destination</source>
+        <translation>Destino FTP</translation>
+    </message>
+    <message>
+        <source>User Data:</source>
+        <translation>Dados do utilizador:</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>Cópia de segurança</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurar</translation>
+    </message>
+    <message>
+        <source>Check for updates automatically</source>
+        <translation>Procurar atualizações automaticamente</translation>
+    </message>
+    <message>
+        <source>Auto Connect on Startup</source>
+        <translation>Ligar automaticamente ao iniciar</translation>
+    </message>
+    <message>
+        <source>Call forward automatically</source>
+        <translation>Reencaminhar chamadas automaticamente</translation>
+    </message>
+    <message>
+        <source>number On</source>
+        <translation>número ligado</translation>
+    </message>
+    <message>
+        <source>number on</source>
+        <translation>número ligado</translation>
+    </message>
+    <message>
+        <source>number Off</source>
+        <translation>número desligado</translation>
+    </message>
+    <message>
+        <source>number off</source>
+        <translation>número desligado</translation>
+    </message>
+    <message>
+        <source>Auto load recordings for Playing</source>
+        <translation>Carregar gravações automaticamente para reproduzir</translation>
+    </message>
+    <message>
+        <source>Play loaded file in return stream at auto answer</source>
+        <translation>Reproduzir o ficheiro carregado no retorno ao atender automaticamente</translation>
+    </message>
+    <message>
+        <source>Recording Stream:</source>
+        <translation>Fluxo de gravação:</translation>
+    </message>
+    <message>
+        <source>Record return stream</source>
+        <translation>Gravar o fluxo de retorno</translation>
+    </message>
+    <message>
+        <source>Microphone Fader as Level Control</source>
+        <translation>Fader do microfone como controlo de nível</translation>
+    </message>
+    <message>
+        <source>Microphone Fader  lock</source>
+        <translation>Bloquear o fader  do microfone</translation>
+    </message>
+    <message>
+        <source>Mic Mute instead of Cue</source>
+        <translation>Silenciar microfone em vez de pré-escuta</translation>
+    </message>
+    <message>
+        <source>Button Guard</source>
+        <translation>Proteção de botões</translation>
+    </message>
+    <message>
+        <source>Display network jitter meters</source>
+        <translation>Mostrar medidores de jitter da rede</translation>
+    </message>
+    <message>
+        <source>Large Clock Display</source>
+        <translation>Relógio grande</translation>
+    </message>
+    <message>
+        <source>Status Light</source>
+        <translation>Luz de estado</translation>
+    </message>
+    <message>
+        <source>Network interface</source>
+        <translation>Interface de rede</translation>
+    </message>
+    <message>
+        <source>Reload remote configuration</source>
+        <translation>Recarregar a configuração remota</translation>
+    </message>
+    <message>
+        <source>Last loaded:</source>
+        <translation>Último carregamento:</translation>
+    </message>
+    <message>
+        <source>Ember+</source>
+        <translation>Ember+</translation>
+    </message>
+    <message>
+        <source>instance name</source>
+        <translation>nome da instância</translation>
+    </message>
+    <message>
+        <source>port</source>
+        <translation>porta</translation>
+    </message>
+    <message>
+        <source>Show instance name as Window title</source>
+        <translation>Mostrar o nome da instância como título da janela</translation>
+    </message>
+    <message>
+        <source>Show instance name as Group Tag</source>
+        <translation>Mostrar o nome da instância como etiqueta de grupo</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Last 5 Connected</source>
+        <translation>Últimas 5 ligadas</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Todas</translation>
+    </message>
+    <message>
+        <source>System Locale (%1)</source>
+        <translation>Idioma do sistema (%1)</translation>
+    </message>
+</context>
+<context>
     <name>about</name>
     <message>
         <source>About Info</source>

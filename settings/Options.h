@@ -1,0 +1,175 @@
+// The settings dialog and the settings in force. Its members hold the
+// program's settings as plain values: the constructor loads them from the
+// settings store (moving older plain credentials to their scrambled keys on
+// the way), OK copies the form into them and writes them back, and the main
+// window copies them into the rest of the program after each change. User
+// names and passwords are kept scrambled in the store (CredentialScrambler)
+// and plain in the members; the credential slots hand them to the parts that
+// log in somewhere. It reads and writes the program's settings store,
+// inisettings, which must exist before it is made. GUI thread only.
+#pragma once
+
+#include "settings/CredentialScrambler.h"
+
+#include <QDialog>
+#include <QRect>
+#include <QString>
+
+namespace Ui {
+class Options;
+}
+
+class Options : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit Options(QWidget *parent = nullptr);
+    ~Options() override;
+
+    // The credential scrambler, for every part that keeps a credential.
+    static QString encrypt(const QString &plain) { return ScrambleCredential(plain); }
+    static QString decrypt(const QString &scrambled) { return UnscrambleCredential(scrambled); }
+    static QString decryptCSV(const QString &entry) { return UnscrambleCredentialEntry(entry); }
+
+    // The lists of FTP servers and extra SIP identities: filled from the
+    // store at construction and each showing, written back by OK.
+    void initSIPIdentitiesList();
+    void getFTPServers();
+    void saveSIPIdentities();
+
+    // The settings in force, read by the main window. Comments give the key.
+    // Defaults and phone book (group Options).
+    int m_LanguageSet = 31;              // LanguageSet: a QLocale::Language; 0 the system's
+    QString m_pbURL;                     // pbURL
+    QString m_pbUser;                    // epbUser (scrambled)
+    QString m_pbPassword;                // epbPassword (scrambled)
+    bool m_pbAutoLoad = false;           // pbAutoLoad
+    QString m_DefaultRecordingFolder;    // DefaultRecordingFolder; the music folder when unset
+    int m_FadeType = 0;                  // FadeType 0..2: linear, log, dB log
+    int m_LoggingLevel = 0;              // LoggingLevel, written only
+    int m_LoggingDays = 0;               // LoggingDays, written only
+    bool m_AutoCheckUpdates = true;      // AutoCheckUpdates
+    bool m_AutoConnectAtStartup = false; // AutoConnectAtStartup, written only
+    bool m_AutoCallForward = false;      // AutoCallForward
+    QString m_CFNumber;                  // CFNumber: forward to while forwarding is on
+    QString m_CFNumberOff;               // CFNumberOff: used while forwarding is off
+    bool m_AutoLoadRecording = true;     // AutoLoadRecording
+    bool m_AutoPlayFile = false;         // AutoPlayFile; never with AutoLoadRecording
+    int m_ReturnStreamRecording = 0;     // ReturnStreamRecording: 0 mic, 1 mix, 2 return, 4 both
+    bool m_MicFaderAsLevel = false;      // MicFaderAsLevel
+    bool m_MicSliderLock = false;        // MicSliderLock
+    bool m_MicMuteNotCue = false;        // MicMuteNotCue
+    bool m_ButtonGuard = false;          // ButtonGuard
+    bool m_ShowConnectionQuality = true; // ShowConnectionQuality
+    bool m_ShowClock = false;            // ShowClock
+    bool m_ShowStatusLight = false;      // ShowStatusLight, written only
+    bool m_KeepScreenOn = true;          // KeepScreenOn
+    bool m_XTalkCompensation = false;    // XTalkCompensation
+    // AudioInputPreset
+    QString m_AudioInputPreset = QStringLiteral("Voice recognition");
+    int m_Nic = -1; // Nic: network interface index, -1 any
+    // ConfigLoaded: the stamp of the last remote configuration
+    QString m_ConfigLoaded = QStringLiteral("Not yet loaded");
+    QString m_Reporter;     // Reporter
+    QString m_Organisation; // Organisation
+    bool m_AFT = false;     // AFT (mailbox upload), written only
+    bool m_FT = false;      // FT (story transfer), written only
+    bool m_STORY = false;   // STORY, written only
+
+    // SIP, relay and network (groups Options and Options/SIP).
+    QString m_DefaultSipServer;    // DefaultSipServer
+    QString m_DefaultUser;         // eDefaultUser (scrambled)
+    QString m_DefaultPassword;     // eDefaultPassword (scrambled)
+    QString m_SipDisplayname;      // SipDisplayname
+    int m_RTPPort = 5004;          // RTPPort: the first local RTP port
+    int m_EnableIPV6 = 0;          // EnableIPV6: 0 or 1
+    bool m_AutoAnswer = false;     // AutoAnswer, written only
+    int m_SipTransport = 0;        // SipTransport, written by the remote configuration
+    int m_SipSessiontimer = 0;     // SipSessiontimer, likewise
+    int m_SipDscp = 34;            // SipDscp, likewise
+    int m_RtpDscp = 34;            // RtpDscp, likewise
+    int m_RtpTimeOut = 0;          // RtpTimeOut
+    int m_ExtraIDOn = 0;           // SIP/ExtraIDOn: the extra identities are in use
+    QString m_DefaultOrviUser;     // eDefaultOrviUser (scrambled): relay protocol
+    QString m_DefaultOrviPassword; // eDefaultOrviPassword (scrambled)
+    QString m_OrviDisplayname;     // OrviDisplayname
+
+    // Ember+ (group Options/Ember), written only.
+    QString m_EmberName;             // Name
+    int m_EmberPort = 9000;          // Port 1..65535
+    bool m_EmberNameAsTitle = false; // NameAsTitle
+    bool m_EmberNameAsTag = false;   // NameAsTag
+    int m_EmberGroupTag = 0;         // GroupTag: a tag colour number
+
+    // Uploads (group Upload).
+    QString m_UploadURL;         // URL: the mailbox server
+    QString m_UploadUser;        // euser (scrambled)
+    QString m_UploadPassword;    // epassword (scrambled)
+    bool m_FTP = false;          // FTP/On, written only
+    QString m_FTPOrganisation;   // FTP/Organisation
+    QString m_FTPCountry;        // FTP/Country
+    QString m_FTPReporter;       // FTP/Reporter
+    QString m_FTPURL;            // FTP/URL: the default FTP server
+    QString m_FTPDirectory;      // FTP/Directory
+    QString m_FTPUser;           // FTP/User (scrambled)
+    QString m_FTPPassword;       // FTP/Password (scrambled)
+    QString m_FTPDepartments;    // FTP/Departments, written by the remote configuration
+    QString m_FTPDepartment;     // FTP/Department, likewise
+    bool m_DIRA = false;         // DIRA/On, written only
+    QString m_DIRAURL;           // DIRA/URL
+    QString m_DIRAUser;          // DIRA/user (scrambled)
+    QString m_DIRAPassword;      // DIRA/password (scrambled)
+    QString m_DIRAAuthor;        // DIRA/author
+    QString m_DIRAOrganisation;  // DIRA/organisation
+    int m_STORYOutput = 0;       // STORY/Output: 0 cloud, 1 FTP
+    QString m_STORYCloud;        // STORY/Cloud: the cloud folder
+    QString m_STORYAuthor;       // STORY/Author
+    QString m_STORYOrganisation; // STORY/Organisation
+
+    QRect m_geometry; // Geometry/Options: the dialog's frame
+
+    // Held in memory only.
+    bool m_Presence = false;      // presence of SIP stations is shown
+    int m_PresenceMax = 0;        // stations watched: 5 the last connected, 0 all
+    bool m_EmberOn = false;       // the Ember+ page is offered
+    QString m_FTTransferPassword; // story transfer; FT is saved on only with one
+
+  signals:
+    // Automatic update checks were switched on: check now.
+    void CheckForUpdates();
+    // OK changed the settings in force.
+    void NewOptions();
+    void hideme();
+
+  public slots:
+    // The phone-book account, for the configured phone-book address only:
+    // an empty url, or one equal to it, gets the account; another address
+    // leaves *user and *pw as they are.
+    void GetPhonebookCredentials(QString &url, QString *user, QString *pw);
+    // An FTP upload's user and password: a non-empty text is a scrambled
+    // field of a server entry and is unscrambled; an empty one gets the
+    // default server's. A null pointer is skipped.
+    void GetFTPUploadCredentials(QString *user, QString *pw);
+    void GetUploadCredentials(QString *user, QString *pw);
+    void GetDIRAUploadCredentials(QString *user, QString *pw);
+    void GetFTCredentials(QString *pw);
+
+  private slots:
+    void on_OK_clicked();
+    void on_FTP_toggled(bool on);
+    void on_DIRA_on_toggled(bool on);
+
+  private:
+    void AdjustPagesToProtocols();
+    void LoadGeometry();
+    void PrepareCredentialFields();
+    void SwitchUploadsOff();
+    void HideUnofferedOptions();
+    void FillLanguages();
+    void LoadSettings();
+    void MovePlainCredentials();
+    void TakeForm();
+    void WriteSettings();
+
+    Ui::Options *ui = nullptr;
+};
