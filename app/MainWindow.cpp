@@ -7,6 +7,8 @@
 #include "app/common/WindowHelpers.h"
 #include "controller/CLiveLib.h"
 #include "controller/LivelibEngine.h"
+#include "settings/HostUuid.h"
+#include "settings/Options.h"
 #include "ui_MainWindow.h"
 
 #include <QCloseEvent>
@@ -80,6 +82,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     connections_.Connect(about_, &about::SwitchToLive, this, &MainWindow::ShowLiveWindow,
                          "ShowLiveWindow", Qt::AutoConnection);
 
+    // The scrambler's key first: the settings dialog reads scrambled values.
+    GetUUID();
+    options_ = new Options(this);
+
     AdaptMenus();
     RestoreGeometry();
 
@@ -95,6 +101,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
 MainWindow::~MainWindow() {
     delete about_;
     about_ = nullptr;
+    delete options_;
+    options_ = nullptr;
     delete localServer_;
     localServer_ = nullptr;
     delete stack_;

@@ -13,6 +13,7 @@
 #include <QString>
 
 class CLiveLib;
+class Options;
 class QLocalServer;
 class QStackedWidget;
 class about;
@@ -39,6 +40,7 @@ class MainWindow : public QMainWindow {
     CLiveLib *controller() const { return controller_; }
     QLocalServer *localServer() const { return localServer_; }
     about *aboutBox() const { return about_; }
+    Options *options() const { return options_; }
     QStackedWidget *stack() const { return stack_; }
 
   public slots:
@@ -72,6 +74,7 @@ class MainWindow : public QMainWindow {
 
     QRect storedGeometry_;
     about *about_ = nullptr;
+    Options *options_ = nullptr;
     QStackedWidget *stack_ = nullptr;
     Ui::MainWindow *ui = nullptr;
     QLocalServer *localServer_ = nullptr;

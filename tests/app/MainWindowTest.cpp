@@ -5,6 +5,8 @@
 #include "app/common/AppGlobals.h"
 #include "app/common/WindowHelpers.h"
 #include "controller/CLiveLib.h"
+#include "platform/hostid/HostId.h"
+#include "settings/Options.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/UnixSocketPeer.h"
 
@@ -75,6 +77,9 @@ TEST(MainWindow, BuildsItsPartsInPrivateFolders) {
     ASSERT_NE(window.aboutBox(), nullptr);
     EXPECT_EQ(window.aboutBox()->parent(), nullptr);
     EXPECT_FALSE(window.aboutBox()->isVisible());
+    ASSERT_NE(window.options(), nullptr);
+    EXPECT_EQ(window.options()->parent(), &window);
+    EXPECT_FALSE(window.options()->isVisible());
 
     EXPECT_EQ(QFontInfo(QFont("Neo Sans")).family(), "Cabin");
     EXPECT_EQ(fontsize, 15.0);
@@ -83,6 +88,30 @@ TEST(MainWindow, BuildsItsPartsInPrivateFolders) {
     EXPECT_EQ(QFontInfo(QApplication::font()).family(), "Liberation Sans");
 
     EXPECT_TRUE(log.problems().isEmpty()) << log.problems().join('\n').toStdString();
+}
+
+// The settings in force come from the store the window opened, read with
+// this computer's key: older plain credentials leave the file at start.
+TEST(MainWindow, ReadsTheSettingsWithThisComputersKey) {
+    apptest::XdgSandbox sandbox;
+    {
+        QSettings store(QString::fromStdString(sandbox.settingsFile()), QSettings::IniFormat);
+        store.setValue("Options/DefaultUser", "reporter1");
+        store.setValue("Options/DefaultPassword", "on-air");
+        store.setValue("Options/RTPPort", 6000);
+    }
+    MainWindow window;
+    const std::optional<HostId> id = ReadHostId();
+    ASSERT_TRUE(id.has_value()) << "this computer has a machine id";
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(UUIDbuf), 16),
+              QByteArray(reinterpret_cast<const char *>(id->data()), 16));
+    EXPECT_EQ(window.options()->m_DefaultUser, "reporter1");
+    EXPECT_EQ(window.options()->m_DefaultPassword, "on-air");
+    EXPECT_EQ(window.options()->m_RTPPort, 6000);
+    inisettings->sync();
+    const std::string file = testsupport::ReadFile(sandbox.settingsFile());
+    EXPECT_EQ(file.find("on-air"), std::string::npos) << file;
+    EXPECT_EQ(ModeOf(sandbox.settingsFile()), 0600);
 }
 
 // Before the fix such a failure went unreported.
@@ -234,14 +263,15 @@ TEST(MainWindow, DestroysItsPartsInOrderAndTheControllerLast) {
         QObject::connect(object, &QObject::destroyed, [&order, name] { order.push_back(name); });
     };
     watch(window->aboutBox(), "about box");
+    watch(window->options(), "settings dialog");
     watch(window->localServer(), "local server");
     watch(window->stack(), "stacked widget");
     watch(inisettings, "settings store");
     watch(window->controller(), "controller");
     window->show();
     delete window;
-    EXPECT_EQ(order, (std::vector<std::string>{"about box", "local server", "stacked widget",
-                                               "settings store", "controller"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"about box", "settings dialog", "local server",
+                                               "stacked widget", "settings store", "controller"}));
     EXPECT_EQ(inisettings, nullptr);
     EXPECT_EQ(ControlLiveLib, nullptr);
 }
