@@ -388,12 +388,13 @@ void CLiveLib::SetXTalkCompensation(bool on) {
 }
 
 void CLiveLib::NewAudioIO(QString driver, OrviAudioDevice Input, OrviAudioDevice Output,
-                          int MonoInput, int MonoOutput, int /*wlatency*/) {
+                          int MonoInput, int MonoOutput, int wlatency) {
     driverName = driver;
     inputDevice = Input;
     outputDevice = Output;
     monoInput = MonoInput;
     monoOutput = MonoOutput;
+    latencyMs = wlatency;
     {
         EngineChange change(this);
         const int rateHz = DeviceRateFor(profile);

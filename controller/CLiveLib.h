@@ -116,6 +116,7 @@ class CLiveLib : public QObject, public AudioBlockSink {
     OrviAudioDevice inputDevice, outputDevice;
     int monoInput = 0;
     std::atomic<int> monoOutput{0}; // 0 both, 1 left only, 2 right only
+    int latencyMs = 0;              // magnitude; 0 or below: the devices' default latency
     int inputWidth = 32;            // [bits]
     int outputWidth = 32;           // [bits]
     int inputChannels = 2;          // 1: mono input; written only while audio is off

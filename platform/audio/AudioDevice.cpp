@@ -18,6 +18,14 @@ ChannelLabel DeviceInfo::label(int channel) const {
     return ChannelLabel{};
 }
 
+bool AudioBackend::deviceNames(Direction direction, std::vector<std::string> *names) {
+    names->clear();
+    for (DeviceInfo &device : devices(direction)) {
+        names->push_back(std::move(device.name));
+    }
+    return true;
+}
+
 void StreamHandler::onInput(const int32_t *, int) {}
 void StreamHandler::onOutput(int32_t *, int) {}
 

@@ -82,6 +82,9 @@ class AudioBackend {
     // The host API the devices come from ("ALSA", "Virtual").
     virtual std::string driverName() = 0;
     virtual std::vector<DeviceInfo> devices(Direction direction) = 0;
+    // The full names of the devices listed in that direction, in order;
+    // false, with *names empty, when the device list cannot be read.
+    virtual bool deviceNames(Direction direction, std::vector<std::string> *names);
     // The name of the system's default device, empty when there is none.
     virtual std::string defaultDevice(Direction direction) = 0;
     // Rates the device runs at, probed on request.

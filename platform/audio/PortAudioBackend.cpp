@@ -223,6 +223,17 @@ std::vector<DeviceInfo> PortAudioBackend::devices(Direction direction) {
     return list;
 }
 
+bool PortAudioBackend::deviceNames(Direction direction, std::vector<std::string> *names) {
+    {
+        std::lock_guard<std::mutex> hold(paMutex);
+        if (!EnsureInitializedLocked()) {
+            names->clear();
+            return false;
+        }
+    }
+    return AudioBackend::deviceNames(direction, names);
+}
+
 std::string PortAudioBackend::defaultDevice(Direction direction) {
     std::lock_guard<std::mutex> hold(paMutex);
     if (!EnsureInitializedLocked()) {

@@ -37,6 +37,8 @@ class PortAudioBackend : public AudioBackend {
 
     std::string driverName() override;
     std::vector<DeviceInfo> devices(Direction direction) override;
+    // False when PortAudio cannot start.
+    bool deviceNames(Direction direction, std::vector<std::string> *names) override;
     std::string defaultDevice(Direction direction) override;
     std::vector<int> supportedRates(const std::string &deviceName, Direction direction) override;
     std::unique_ptr<AudioStream> open(const StreamRequest &request, StreamHandler *handler,

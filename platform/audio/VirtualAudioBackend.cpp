@@ -278,11 +278,30 @@ int VirtualAudioBackend::startedStreamCount() {
         std::count_if(streams_.begin(), streams_.end(), [](Stream *s) { return s->started(); }));
 }
 
+void VirtualAudioBackend::setDeviceListReadable(bool readable) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    listReadable_ = readable;
+}
+
+bool VirtualAudioBackend::deviceNames(Direction direction, std::vector<std::string> *names) {
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        if (!listReadable_) {
+            names->clear();
+            return false;
+        }
+    }
+    return AudioBackend::deviceNames(direction, names);
+}
+
 std::string VirtualAudioBackend::driverName() { return "Virtual"; }
 
 std::vector<DeviceInfo> VirtualAudioBackend::devices(Direction direction) {
     std::lock_guard<std::mutex> hold(mutex_);
     std::vector<DeviceInfo> list;
+    if (!listReadable_) {
+        return list;
+    }
     for (const auto &d : devices_) {
         if (d->channels(direction) == 0) {
             continue;

@@ -54,6 +54,8 @@ class VirtualAudioBackend : public AudioBackend {
     void setInputSignal(const std::string &device, const SignalSetup &signal);
     // A vanished device keeps its streams open, but they stop calling back.
     void setVanished(const std::string &device, bool vanished);
+    // An unreadable device list: devices() is empty and deviceNames fails.
+    void setDeviceListReadable(bool readable);
 
     // Output is captured per device from its first block on, with the
     // device's full output channel count per frame; frames beyond the
@@ -75,6 +77,7 @@ class VirtualAudioBackend : public AudioBackend {
 
     std::string driverName() override;
     std::vector<DeviceInfo> devices(Direction direction) override;
+    bool deviceNames(Direction direction, std::vector<std::string> *names) override;
     std::string defaultDevice(Direction direction) override;
     std::vector<int> supportedRates(const std::string &deviceName, Direction direction) override;
     std::unique_ptr<AudioStream> open(const StreamRequest &request, StreamHandler *handler,
@@ -93,10 +96,11 @@ class VirtualAudioBackend : public AudioBackend {
     void unregister(Stream *stream);
 
     const VirtualClock clock_;
-    std::mutex mutex_; // devices, defaults and the capture capacity
+    std::mutex mutex_; // devices, defaults, list readability and the capture capacity
     std::vector<std::shared_ptr<Device>> devices_;
     std::string defaultInput_;
     std::string defaultOutput_;
+    bool listReadable_ = true;
     size_t captureCapacityFrames_;
     // Held while pump runs handlers, so a manual stream's stop waits for them.
     std::mutex streamsMutex_;

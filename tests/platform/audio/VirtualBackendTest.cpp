@@ -95,6 +95,25 @@ TEST(VirtualAudioBackend, ListsDevicesPerDirectionInTheirOrder) {
     EXPECT_TRUE(backend.supportedRates("Speaker", Direction::Input).empty());
 }
 
+TEST(VirtualAudioBackend, NamesComeWholeAndAnUnreadableListSaysSo) {
+    VirtualAudioBackend backend;
+    const std::string longName(100, 'x');
+    backend.addDevice(Device(longName, {2}, {}));
+    backend.addDevice(Device("Speaker", {}, {2}));
+    std::vector<std::string> names;
+    ASSERT_TRUE(backend.deviceNames(Direction::Input, &names));
+    EXPECT_EQ(names, std::vector<std::string>{longName});
+    ASSERT_TRUE(backend.deviceNames(Direction::Output, &names));
+    EXPECT_EQ(names, std::vector<std::string>{"Speaker"});
+
+    backend.setDeviceListReadable(false);
+    EXPECT_FALSE(backend.deviceNames(Direction::Output, &names));
+    EXPECT_TRUE(names.empty());
+    EXPECT_TRUE(backend.devices(Direction::Input).empty());
+    backend.setDeviceListReadable(true);
+    EXPECT_EQ(backend.devices(Direction::Input).size(), 1u);
+}
+
 TEST(VirtualAudioBackend, OpenFailsWithAReason) {
     VirtualAudioBackend backend;
     backend.addDevice(Device("Speaker", {}, {2}));
