@@ -301,6 +301,17 @@ def draw_presence():
     svg("PresenceOffline", 24, 24, dot.format(c=GREY) + '<circle cx="12" cy="12" r="4" fill="none" stroke="#ffffff" stroke-width="2"/>\n')
 
 
+def draw_marks():
+    """The mark of chosen rows in lists: a green tick in a 24 x 24 square."""
+    svg(
+        "Selected",
+        24,
+        24,
+        f'<path d="M5 12.5 l4.5 4.5 l9.5 -10" fill="none" stroke="{GREEN}" stroke-width="3" '
+        'stroke-linecap="round" stroke-linejoin="round"/>\n',
+    )
+
+
 if __name__ == "__main__":
     draw_pushbuttons()
     draw_logos()
@@ -311,3 +322,4 @@ if __name__ == "__main__":
     draw_display_symbols()
     draw_main_buttons()
     draw_presence()
+    draw_marks()

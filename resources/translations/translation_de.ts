@@ -702,4 +702,135 @@
         <translation>Schließen</translation>
     </message>
 </context>
+<context>
+    <name>chooseaudioio</name>
+    <message>
+        <source>Select audio I/O</source>
+        <translation>Audio-Ein-/Ausgabe wählen</translation>
+    </message>
+    <message>
+        <source>ASIO</source>
+        <translation>ASIO</translation>
+    </message>
+    <message>
+        <source>Wasapi Latency</source>
+        <translation>WASAPI-Latenz</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Input FS = 44100 Hz </source>
+        <translation>Eingang FS = 44100 Hz </translation>
+    </message>
+    <message>
+        <source>Output FS = 44100 Hz </source>
+        <translation>Ausgang FS = 44100 Hz </translation>
+    </message>
+    <message>
+        <source>Stereo Mode</source>
+        <translation>Stereo-Modus</translation>
+    </message>
+    <message>
+        <source>Dual Mode</source>
+        <translation>Dual-Modus</translation>
+    </message>
+    <message>
+        <source>Mono Mode</source>
+        <translation>Mono-Modus</translation>
+    </message>
+    <message>
+        <source>Input channel for mono stream:</source>
+        <translation>Eingangskanal für Mono-Stream:</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Left+Right</source>
+        <translation>Links+Rechts</translation>
+    </message>
+    <message>
+        <source>Output channel:</source>
+        <translation>Ausgangskanal:</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Pelto settings</source>
+        <translation>Pelto-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Pelto Control</source>
+        <translation>Pelto-Steuerung</translation>
+    </message>
+    <message>
+        <source>SARN settings</source>
+        <translation>SARN-Einstellungen</translation>
+    </message>
+    <message>
+        <source>SARN-D Control</source>
+        <translation>SARN-D-Steuerung</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Your currently selected audio input is not present: </source>
+        <translation>Der gewählte Audioeingang ist nicht vorhanden: </translation>
+    </message>
+    <message>
+        <source>Your currently selected audio output is not present: </source>
+        <translation>Der gewählte Audioausgang ist nicht vorhanden: </translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Input for Left</source>
+        <translation>Eingang für links</translation>
+    </message>
+    <message>
+        <source>Input for Right</source>
+        <translation>Eingang für rechts</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Eingang</translation>
+    </message>
+    <message>
+        <source>Output for Left</source>
+        <translation>Ausgang für links</translation>
+    </message>
+    <message>
+        <source>Output for Right</source>
+        <translation>Ausgang für rechts</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Ausgang</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Kanal</translation>
+    </message>
+</context>
 </TS>

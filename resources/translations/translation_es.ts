@@ -702,4 +702,135 @@
         <translation>Cerrar</translation>
     </message>
 </context>
+<context>
+    <name>chooseaudioio</name>
+    <message>
+        <source>Select audio I/O</source>
+        <translation>Elegir entrada/salida de audio</translation>
+    </message>
+    <message>
+        <source>ASIO</source>
+        <translation>ASIO</translation>
+    </message>
+    <message>
+        <source>Wasapi Latency</source>
+        <translation>Latencia WASAPI</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Input FS = 44100 Hz </source>
+        <translation>FS de entrada = 44100 Hz </translation>
+    </message>
+    <message>
+        <source>Output FS = 44100 Hz </source>
+        <translation>FS de salida = 44100 Hz </translation>
+    </message>
+    <message>
+        <source>Stereo Mode</source>
+        <translation>Modo estéreo</translation>
+    </message>
+    <message>
+        <source>Dual Mode</source>
+        <translation>Modo dual</translation>
+    </message>
+    <message>
+        <source>Mono Mode</source>
+        <translation>Modo mono</translation>
+    </message>
+    <message>
+        <source>Input channel for mono stream:</source>
+        <translation>Canal de entrada para el flujo mono:</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Izquierda</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Derecha</translation>
+    </message>
+    <message>
+        <source>Left+Right</source>
+        <translation>Izquierda+Derecha</translation>
+    </message>
+    <message>
+        <source>Output channel:</source>
+        <translation>Canal de salida:</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <translation>Ambos</translation>
+    </message>
+    <message>
+        <source>Pelto settings</source>
+        <translation>Ajustes de Pelto</translation>
+    </message>
+    <message>
+        <source>Pelto Control</source>
+        <translation>Control de Pelto</translation>
+    </message>
+    <message>
+        <source>SARN settings</source>
+        <translation>Ajustes de SARN</translation>
+    </message>
+    <message>
+        <source>SARN-D Control</source>
+        <translation>Control de SARN-D</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Your currently selected audio input is not present: </source>
+        <translation>La entrada de audio elegida no está presente: </translation>
+    </message>
+    <message>
+        <source>Your currently selected audio output is not present: </source>
+        <translation>La salida de audio elegida no está presente: </translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Input for Left</source>
+        <translation>Entrada izquierda</translation>
+    </message>
+    <message>
+        <source>Input for Right</source>
+        <translation>Entrada derecha</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Entrada</translation>
+    </message>
+    <message>
+        <source>Output for Left</source>
+        <translation>Salida izquierda</translation>
+    </message>
+    <message>
+        <source>Output for Right</source>
+        <translation>Salida derecha</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Salida</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Canal</translation>
+    </message>
+</context>
 </TS>

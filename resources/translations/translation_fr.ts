@@ -702,4 +702,135 @@
         <translation>Fermer</translation>
     </message>
 </context>
+<context>
+    <name>chooseaudioio</name>
+    <message>
+        <source>Select audio I/O</source>
+        <translation>Choisir l'entrée/sortie audio</translation>
+    </message>
+    <message>
+        <source>ASIO</source>
+        <translation>ASIO</translation>
+    </message>
+    <message>
+        <source>Wasapi Latency</source>
+        <translation>Latence WASAPI</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Input FS = 44100 Hz </source>
+        <translation>FS entrée = 44100 Hz </translation>
+    </message>
+    <message>
+        <source>Output FS = 44100 Hz </source>
+        <translation>FS sortie = 44100 Hz </translation>
+    </message>
+    <message>
+        <source>Stereo Mode</source>
+        <translation>Mode stéréo</translation>
+    </message>
+    <message>
+        <source>Dual Mode</source>
+        <translation>Mode double</translation>
+    </message>
+    <message>
+        <source>Mono Mode</source>
+        <translation>Mode mono</translation>
+    </message>
+    <message>
+        <source>Input channel for mono stream:</source>
+        <translation>Canal d'entrée pour le flux mono :</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Gauche</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Droite</translation>
+    </message>
+    <message>
+        <source>Left+Right</source>
+        <translation>Gauche+Droite</translation>
+    </message>
+    <message>
+        <source>Output channel:</source>
+        <translation>Canal de sortie :</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <translation>Les deux</translation>
+    </message>
+    <message>
+        <source>Pelto settings</source>
+        <translation>Réglages Pelto</translation>
+    </message>
+    <message>
+        <source>Pelto Control</source>
+        <translation>Commande Pelto</translation>
+    </message>
+    <message>
+        <source>SARN settings</source>
+        <translation>Réglages SARN</translation>
+    </message>
+    <message>
+        <source>SARN-D Control</source>
+        <translation>Commande SARN-D</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Your currently selected audio input is not present: </source>
+        <translation>L'entrée audio choisie n'est pas présente : </translation>
+    </message>
+    <message>
+        <source>Your currently selected audio output is not present: </source>
+        <translation>La sortie audio choisie n'est pas présente : </translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Input for Left</source>
+        <translation>Entrée pour la gauche</translation>
+    </message>
+    <message>
+        <source>Input for Right</source>
+        <translation>Entrée pour la droite</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Entrée</translation>
+    </message>
+    <message>
+        <source>Output for Left</source>
+        <translation>Sortie pour la gauche</translation>
+    </message>
+    <message>
+        <source>Output for Right</source>
+        <translation>Sortie pour la droite</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Sortie</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Canal</translation>
+    </message>
+</context>
 </TS>

@@ -702,4 +702,135 @@
         <translation>Chiudi</translation>
     </message>
 </context>
+<context>
+    <name>chooseaudioio</name>
+    <message>
+        <source>Select audio I/O</source>
+        <translation>Scegli ingresso/uscita audio</translation>
+    </message>
+    <message>
+        <source>ASIO</source>
+        <translation>ASIO</translation>
+    </message>
+    <message>
+        <source>Wasapi Latency</source>
+        <translation>Latenza WASAPI</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinito</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Input FS = 44100 Hz </source>
+        <translation>FS ingresso = 44100 Hz </translation>
+    </message>
+    <message>
+        <source>Output FS = 44100 Hz </source>
+        <translation>FS uscita = 44100 Hz </translation>
+    </message>
+    <message>
+        <source>Stereo Mode</source>
+        <translation>Modalità stereo</translation>
+    </message>
+    <message>
+        <source>Dual Mode</source>
+        <translation>Modalità doppia</translation>
+    </message>
+    <message>
+        <source>Mono Mode</source>
+        <translation>Modalità mono</translation>
+    </message>
+    <message>
+        <source>Input channel for mono stream:</source>
+        <translation>Canale d'ingresso per il flusso mono:</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Sinistra</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Destra</translation>
+    </message>
+    <message>
+        <source>Left+Right</source>
+        <translation>Sinistra+Destra</translation>
+    </message>
+    <message>
+        <source>Output channel:</source>
+        <translation>Canale d'uscita:</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <translation>Entrambi</translation>
+    </message>
+    <message>
+        <source>Pelto settings</source>
+        <translation>Impostazioni Pelto</translation>
+    </message>
+    <message>
+        <source>Pelto Control</source>
+        <translation>Controllo Pelto</translation>
+    </message>
+    <message>
+        <source>SARN settings</source>
+        <translation>Impostazioni SARN</translation>
+    </message>
+    <message>
+        <source>SARN-D Control</source>
+        <translation>Controllo SARN-D</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Your currently selected audio input is not present: </source>
+        <translation>L'ingresso audio scelto non è presente: </translation>
+    </message>
+    <message>
+        <source>Your currently selected audio output is not present: </source>
+        <translation>L'uscita audio scelta non è presente: </translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Errore</translation>
+    </message>
+    <message>
+        <source>Input for Left</source>
+        <translation>Ingresso per sinistra</translation>
+    </message>
+    <message>
+        <source>Input for Right</source>
+        <translation>Ingresso per destra</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Ingresso</translation>
+    </message>
+    <message>
+        <source>Output for Left</source>
+        <translation>Uscita per sinistra</translation>
+    </message>
+    <message>
+        <source>Output for Right</source>
+        <translation>Uscita per destra</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Uscita</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Canale</translation>
+    </message>
+</context>
 </TS>

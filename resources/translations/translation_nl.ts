@@ -702,4 +702,135 @@
         <translation>Sluiten</translation>
     </message>
 </context>
+<context>
+    <name>chooseaudioio</name>
+    <message>
+        <source>Select audio I/O</source>
+        <translation>Audio-in-/uitgang kiezen</translation>
+    </message>
+    <message>
+        <source>ASIO</source>
+        <translation>ASIO</translation>
+    </message>
+    <message>
+        <source>Wasapi Latency</source>
+        <translation>WASAPI-latentie</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standaard</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Input FS = 44100 Hz </source>
+        <translation>Ingang FS = 44100 Hz </translation>
+    </message>
+    <message>
+        <source>Output FS = 44100 Hz </source>
+        <translation>Uitgang FS = 44100 Hz </translation>
+    </message>
+    <message>
+        <source>Stereo Mode</source>
+        <translation>Stereomodus</translation>
+    </message>
+    <message>
+        <source>Dual Mode</source>
+        <translation>Dubbele modus</translation>
+    </message>
+    <message>
+        <source>Mono Mode</source>
+        <translation>Monomodus</translation>
+    </message>
+    <message>
+        <source>Input channel for mono stream:</source>
+        <translation>Ingangskanaal voor monostream:</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Links</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Rechts</translation>
+    </message>
+    <message>
+        <source>Left+Right</source>
+        <translation>Links+Rechts</translation>
+    </message>
+    <message>
+        <source>Output channel:</source>
+        <translation>Uitgangskanaal:</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <translation>Beide</translation>
+    </message>
+    <message>
+        <source>Pelto settings</source>
+        <translation>Pelto-instellingen</translation>
+    </message>
+    <message>
+        <source>Pelto Control</source>
+        <translation>Pelto-bediening</translation>
+    </message>
+    <message>
+        <source>SARN settings</source>
+        <translation>SARN-instellingen</translation>
+    </message>
+    <message>
+        <source>SARN-D Control</source>
+        <translation>SARN-D-bediening</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Your currently selected audio input is not present: </source>
+        <translation>De gekozen audio-ingang is niet aanwezig: </translation>
+    </message>
+    <message>
+        <source>Your currently selected audio output is not present: </source>
+        <translation>De gekozen audio-uitgang is niet aanwezig: </translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fout</translation>
+    </message>
+    <message>
+        <source>Input for Left</source>
+        <translation>Ingang voor links</translation>
+    </message>
+    <message>
+        <source>Input for Right</source>
+        <translation>Ingang voor rechts</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Ingang</translation>
+    </message>
+    <message>
+        <source>Output for Left</source>
+        <translation>Uitgang voor links</translation>
+    </message>
+    <message>
+        <source>Output for Right</source>
+        <translation>Uitgang voor rechts</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Uitgang</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Kanaal</translation>
+    </message>
+</context>
 </TS>

@@ -702,4 +702,135 @@
         <translation>Fechar</translation>
     </message>
 </context>
+<context>
+    <name>chooseaudioio</name>
+    <message>
+        <source>Select audio I/O</source>
+        <translation>Escolher entrada/saída de áudio</translation>
+    </message>
+    <message>
+        <source>ASIO</source>
+        <translation>ASIO</translation>
+    </message>
+    <message>
+        <source>Wasapi Latency</source>
+        <translation>Latência WASAPI</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Padrão</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Input FS = 44100 Hz </source>
+        <translation>FS de entrada = 44100 Hz </translation>
+    </message>
+    <message>
+        <source>Output FS = 44100 Hz </source>
+        <translation>FS de saída = 44100 Hz </translation>
+    </message>
+    <message>
+        <source>Stereo Mode</source>
+        <translation>Modo estéreo</translation>
+    </message>
+    <message>
+        <source>Dual Mode</source>
+        <translation>Modo duplo</translation>
+    </message>
+    <message>
+        <source>Mono Mode</source>
+        <translation>Modo mono</translation>
+    </message>
+    <message>
+        <source>Input channel for mono stream:</source>
+        <translation>Canal de entrada para o fluxo mono:</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Esquerda</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Direita</translation>
+    </message>
+    <message>
+        <source>Left+Right</source>
+        <translation>Esquerda+Direita</translation>
+    </message>
+    <message>
+        <source>Output channel:</source>
+        <translation>Canal de saída:</translation>
+    </message>
+    <message>
+        <source>Both</source>
+        <translation>Ambos</translation>
+    </message>
+    <message>
+        <source>Pelto settings</source>
+        <translation>Definições Pelto</translation>
+    </message>
+    <message>
+        <source>Pelto Control</source>
+        <translation>Controlo Pelto</translation>
+    </message>
+    <message>
+        <source>SARN settings</source>
+        <translation>Definições SARN</translation>
+    </message>
+    <message>
+        <source>SARN-D Control</source>
+        <translation>Controlo SARN-D</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Your currently selected audio input is not present: </source>
+        <translation>A entrada de áudio escolhida não está presente: </translation>
+    </message>
+    <message>
+        <source>Your currently selected audio output is not present: </source>
+        <translation>A saída de áudio escolhida não está presente: </translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erro</translation>
+    </message>
+    <message>
+        <source>Input for Left</source>
+        <translation>Entrada para a esquerda</translation>
+    </message>
+    <message>
+        <source>Input for Right</source>
+        <translation>Entrada para a direita</translation>
+    </message>
+    <message>
+        <source>Input</source>
+        <translation>Entrada</translation>
+    </message>
+    <message>
+        <source>Output for Left</source>
+        <translation>Saída para a esquerda</translation>
+    </message>
+    <message>
+        <source>Output for Right</source>
+        <translation>Saída para a direita</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>Saída</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Canal</translation>
+    </message>
+</context>
 </TS>

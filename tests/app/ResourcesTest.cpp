@@ -67,7 +67,8 @@ const char *const kPictures[] = {"pushbuttonon",
                                  "PresenceBusy",
                                  "PresenceAway",
                                  "PresenceOnthephone",
-                                 "PresenceOffline"};
+                                 "PresenceOffline",
+                                 "Selected"};
 
 TEST(Resources, EveryPictureLoadsAndNoTwoAreAlike) {
     constexpr int kCell = 96;
