@@ -9,6 +9,7 @@
 #include "controller/LivelibEngine.h"
 #include "settings/HostUuid.h"
 #include "settings/Options.h"
+#include "settings/chooseaudioio.h"
 #include "ui_MainWindow.h"
 
 #include <QCloseEvent>
@@ -82,6 +83,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     connections_.Connect(about_, &about::SwitchToLive, this, &MainWindow::ShowLiveWindow,
                          "ShowLiveWindow", Qt::AutoConnection);
 
+    // Hands the stored audio devices to the controller at once.
+    audioDialog_ = new chooseaudioio(this);
+
     // The scrambler's key first: the settings dialog reads scrambled values.
     GetUUID();
     options_ = new Options(this);
@@ -99,6 +103,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
+    delete audioDialog_;
+    audioDialog_ = nullptr;
     delete about_;
     about_ = nullptr;
     delete options_;

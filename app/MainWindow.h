@@ -13,6 +13,7 @@
 #include <QString>
 
 class CLiveLib;
+class chooseaudioio;
 class Options;
 class QLocalServer;
 class QStackedWidget;
@@ -41,6 +42,7 @@ class MainWindow : public QMainWindow {
     QLocalServer *localServer() const { return localServer_; }
     about *aboutBox() const { return about_; }
     Options *options() const { return options_; }
+    chooseaudioio *audioDialog() const { return audioDialog_; }
     QStackedWidget *stack() const { return stack_; }
 
   public slots:
@@ -75,6 +77,7 @@ class MainWindow : public QMainWindow {
     QRect storedGeometry_;
     about *about_ = nullptr;
     Options *options_ = nullptr;
+    chooseaudioio *audioDialog_ = nullptr;
     QStackedWidget *stack_ = nullptr;
     Ui::MainWindow *ui = nullptr;
     QLocalServer *localServer_ = nullptr;

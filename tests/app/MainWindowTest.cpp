@@ -7,6 +7,7 @@
 #include "controller/CLiveLib.h"
 #include "platform/hostid/HostId.h"
 #include "settings/Options.h"
+#include "settings/chooseaudioio.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/UnixSocketPeer.h"
 
@@ -262,6 +263,7 @@ TEST(MainWindow, DestroysItsPartsInOrderAndTheControllerLast) {
     auto watch = [&order](QObject *object, const char *name) {
         QObject::connect(object, &QObject::destroyed, [&order, name] { order.push_back(name); });
     };
+    watch(window->audioDialog(), "audio dialog");
     watch(window->aboutBox(), "about box");
     watch(window->options(), "settings dialog");
     watch(window->localServer(), "local server");
@@ -270,10 +272,29 @@ TEST(MainWindow, DestroysItsPartsInOrderAndTheControllerLast) {
     watch(window->controller(), "controller");
     window->show();
     delete window;
-    EXPECT_EQ(order, (std::vector<std::string>{"about box", "settings dialog", "local server",
-                                               "stacked widget", "settings store", "controller"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"audio dialog", "about box", "settings dialog",
+                                               "local server", "stacked widget", "settings store",
+                                               "controller"}));
     EXPECT_EQ(inisettings, nullptr);
     EXPECT_EQ(ControlLiveLib, nullptr);
+}
+
+TEST(MainWindow, TheStoredAudioDevicesAreInForceFromTheStart) {
+    apptest::XdgSandbox sandbox;
+    {
+        QSettings store(QString::fromStdString(sandbox.settingsFile()), QSettings::IniFormat);
+        store.setValue("Audio/Input", "USB Mic");
+        store.setValue("Audio/Output", "Headphones");
+        store.setValue("Audio/WasapiLatency", 25);
+    }
+    MainWindow window;
+    ASSERT_NE(window.audioDialog(), nullptr);
+    EXPECT_EQ(window.audioDialog()->parent(), &window);
+    EXPECT_FALSE(window.audioDialog()->isVisible());
+    EXPECT_EQ(window.controller()->inputDevice.name, "USB Mic");
+    EXPECT_EQ(window.controller()->outputDevice.name, "Headphones");
+    EXPECT_EQ(window.controller()->driverName, "Off");
+    EXPECT_EQ(window.controller()->latencyMs, 25);
 }
 
 TEST(MainWindow, SmallSlotsAndEvents) {
