@@ -3,21 +3,9 @@
 #include "app/AppOSX.h"
 #include "app/AppStart.h"
 #include "resources/Resources.h"
+#include "tests/app/OffscreenLeakSuppressions.h"
 
 #include <gtest/gtest.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-// Qt's offscreen platform keeps its screen to the end of the process; what
-// it holds is not the program's.
-extern "C" const char *__lsan_default_suppressions() {
-    return "leak:QScreen::QScreen\n"
-           "leak:QPlatformScreen::QPlatformScreen\n"
-           "leak:QWindowSystemInterface::handleScreenAdded\n"
-           "leak:libqoffscreen.so\n"
-           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n"
-           "leak:QObject::QObject\n";
-}
-#endif
 
 int main(int argc, char **argv) {
     // The test list is read without CTest's environment; windows need no

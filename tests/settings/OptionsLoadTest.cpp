@@ -352,20 +352,29 @@ TEST_F(OptionsLoad, TheFirstPlaceIsCentredOnTheParent) {
 
 // Older versions kept three credential pairs in plain keys. Before the fix
 // a plain password without its plain user stayed in clear for good.
-TEST_F(OptionsLoad, PlainCredentialsMoveToScrambledKeys) {
-    struct Pair {
-        const char *plainUser, *plainPassword, *user, *password;
-        QString Options::*userMember;
-        QString Options::*passwordMember;
-    };
-    const Pair pairs[] = {
-        {"Options/DefaultUser", "Options/DefaultPassword", "Options/eDefaultUser",
-         "Options/eDefaultPassword", &Options::m_DefaultUser, &Options::m_DefaultPassword},
-        {"Upload/user", "Upload/password", "Upload/euser", "Upload/epassword",
-         &Options::m_UploadUser, &Options::m_UploadPassword},
-        {"Options/pbUser", "Options/pbPassword", "Options/epbUser", "Options/epbPassword",
-         &Options::m_pbUser, &Options::m_pbPassword},
-    };
+struct CredentialPair {
+    const char *name;
+    const char *plainUser, *plainPassword, *user, *password;
+    QString Options::*userMember;
+    QString Options::*passwordMember;
+};
+
+const CredentialPair kCredentialPairs[] = {
+    {"Sip", "Options/DefaultUser", "Options/DefaultPassword", "Options/eDefaultUser",
+     "Options/eDefaultPassword", &Options::m_DefaultUser, &Options::m_DefaultPassword},
+    {"Mailbox", "Upload/user", "Upload/password", "Upload/euser", "Upload/epassword",
+     &Options::m_UploadUser, &Options::m_UploadPassword},
+    {"Phonebook", "Options/pbUser", "Options/pbPassword", "Options/epbUser", "Options/epbPassword",
+     &Options::m_pbUser, &Options::m_pbPassword},
+};
+
+void PrintTo(const CredentialPair &pair, std::ostream *out) { *out << pair.name; }
+
+class PlainCredentials : public settingstest::SettingsStoreTest,
+                         public ::testing::WithParamInterface<CredentialPair> {};
+
+TEST_P(PlainCredentials, MoveToScrambledKeys) {
+    const CredentialPair &pair = GetParam();
     struct Case {
         const char *what;
         const char *plainUser;     // null: absent
@@ -386,33 +395,36 @@ TEST_F(OptionsLoad, PlainCredentialsMoveToScrambledKeys) {
          "s3cret"},
         {"scrambled only", nullptr, nullptr, "bob", "fresh", "bob", "fresh"},
     };
-    for (const Pair &pair : pairs) {
-        for (const Case &c : cases) {
-            SCOPED_TRACE(std::string(pair.plainUser) + ": " + c.what);
-            inisettings->clear();
-            auto seed = [](const char *key, const char *value, bool scrambled) {
-                if (value != nullptr) {
-                    inisettings->setValue(key, scrambled ? Options::encrypt(value) : value);
-                }
-            };
-            seed(pair.plainUser, c.plainUser, false);
-            seed(pair.plainPassword, c.plainPassword, false);
-            seed(pair.user, c.user, true);
-            seed(pair.password, c.password, true);
-            Options options;
-            EXPECT_EQ(options.*pair.userMember, c.loadedUser);
-            EXPECT_EQ(options.*pair.passwordMember, c.loadedPassword);
-            EXPECT_FALSE(inisettings->contains(pair.plainUser));
-            EXPECT_FALSE(inisettings->contains(pair.plainPassword));
-            if (c.plainUser != nullptr || c.user != nullptr) {
-                EXPECT_EQ(Options::decrypt(inisettings->value(pair.user).toString()), c.loadedUser);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        inisettings->clear();
+        auto seed = [](const char *key, const char *value, bool scrambled) {
+            if (value != nullptr) {
+                inisettings->setValue(key, scrambled ? Options::encrypt(value) : value);
             }
-            if (c.plainPassword != nullptr || c.password != nullptr) {
-                EXPECT_EQ(Options::decrypt(inisettings->value(pair.password).toString()),
-                          c.loadedPassword);
-            }
+        };
+        seed(pair.plainUser, c.plainUser, false);
+        seed(pair.plainPassword, c.plainPassword, false);
+        seed(pair.user, c.user, true);
+        seed(pair.password, c.password, true);
+        Options options;
+        EXPECT_EQ(options.*pair.userMember, c.loadedUser);
+        EXPECT_EQ(options.*pair.passwordMember, c.loadedPassword);
+        EXPECT_FALSE(inisettings->contains(pair.plainUser));
+        EXPECT_FALSE(inisettings->contains(pair.plainPassword));
+        if (c.plainUser != nullptr || c.user != nullptr) {
+            EXPECT_EQ(Options::decrypt(inisettings->value(pair.user).toString()), c.loadedUser);
+        }
+        if (c.plainPassword != nullptr || c.password != nullptr) {
+            EXPECT_EQ(Options::decrypt(inisettings->value(pair.password).toString()),
+                      c.loadedPassword);
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Pairs, PlainCredentials, ::testing::ValuesIn(kCredentialPairs),
+                         [](const ::testing::TestParamInfo<CredentialPair> &info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

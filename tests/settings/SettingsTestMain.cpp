@@ -1,6 +1,7 @@
 // The settings dialog's tests run in an application named as the program,
 // with its resources (translations) at hand.
 #include "resources/Resources.h"
+#include "tests/app/OffscreenLeakSuppressions.h"
 
 #include <QApplication>
 
