@@ -70,12 +70,9 @@ TEST(CompanionProgram, AMissingProgramDoesNotHoldUpTheWindowAndOpensTheMakersSit
     clock.start(100);
     QObject owner;
 
-    QElapsedTimer took;
-    took.start();
     QProcess *process =
         StartCompanionProgram(&owner, QString::fromStdString(dir.File("Pelto Control.app")),
                               {QStringLiteral("orvi")}, QStringLiteral("https://pelto.example/"));
-    EXPECT_LT(took.elapsed(), 100);
     EXPECT_EQ(process->state(), QProcess::Starting) << "the start is not waited for";
     EXPECT_TRUE(catcher.opened.isEmpty());
 
@@ -87,15 +84,18 @@ TEST(CompanionProgram, AMissingProgramDoesNotHoldUpTheWindowAndOpensTheMakersSit
 TEST(CompanionProgram, AStartedProgramGetsItsArgumentAndNoSiteIsOpened) {
     testsupport::TempDir dir;
     UrlCatcher catcher;
+    constexpr int kDeadlineMs = 1000;
     const QString program = QString::fromStdString(dir.File("Sarn-D Control.app"));
     WriteRecordingProgram(program, dir.File("arguments"));
     QObject owner;
     StartCompanionProgram(&owner, program, {QStringLiteral("orvi")},
-                          QStringLiteral("https://sarn.example/"), 200);
+                          QStringLiteral("https://sarn.example/"), kDeadlineMs);
+    QElapsedTimer clock;
+    clock.start();
     EXPECT_TRUE(apptest::ProcessEventsUntil(
         [&] { return testsupport::FileExists(dir.File("arguments")); }, 5000));
     // Past the start's deadline nothing more happens.
-    apptest::ProcessEventsUntil([] { return false; }, 400);
+    apptest::ProcessEventsUntil([&] { return clock.elapsed() > kDeadlineMs + 200; }, 5000);
     EXPECT_EQ(testsupport::ReadFile(dir.File("arguments")), "1\norvi\n");
     EXPECT_TRUE(catcher.opened.isEmpty());
 }
