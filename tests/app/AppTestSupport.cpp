@@ -12,20 +12,6 @@
 #include <mutex>
 #include <sys/stat.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-// Qt's offscreen platform keeps its screen to the end of the process; what
-// it holds is not the program's. Here, so every window test that uses these
-// helpers gets it, whichever main it runs in.
-extern "C" const char *__lsan_default_suppressions() {
-    return "leak:QScreen::QScreen\n"
-           "leak:QPlatformScreen::QPlatformScreen\n"
-           "leak:QWindowSystemInterface::handleScreenAdded\n"
-           "leak:libqoffscreen.so\n"
-           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n"
-           "leak:QObject::QObject\n";
-}
-#endif
-
 namespace apptest {
 namespace {
 

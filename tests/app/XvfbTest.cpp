@@ -307,9 +307,10 @@ TEST(Xvfb, OneWindowPerUserWithLaterStartsHandingOver) {
     // File, then the last entry (Exit): the program ends cleanly and takes
     // its marker with it.
     std::this_thread::sleep_for(milliseconds(500));
-    const WindowInfo shown = *FindWindow();
-    Output("xdotool", {"mousemove", "--sync", std::to_string(shown.x + 20),
-                       std::to_string(shown.y + 10), "click", "1"});
+    const std::optional<WindowInfo> shown = FindWindow();
+    ASSERT_TRUE(shown.has_value()) << next.Log();
+    Output("xdotool", {"mousemove", "--sync", std::to_string(shown->x + 20),
+                       std::to_string(shown->y + 10), "click", "1"});
     std::this_thread::sleep_for(milliseconds(500));
     Output("xdotool", {"key", "Up", "Return"});
     EXPECT_EQ(next.Wait(milliseconds(5000)), 0) << next.Log();

@@ -165,10 +165,14 @@ bool SippPeer::Start(std::string *error) {
     }
     // SIPp takes a moment to bind; a request sent before would be lost (and
     // the sender told so by ICMP).
+    // A loaded two-core machine can take seconds to start it.
     const bool bound =
-        process_->WaitUntil([this] { return UdpPortTaken(port_); }, std::chrono::seconds(5));
+        process_->WaitUntil([this] { return UdpPortTaken(port_); }, std::chrono::seconds(20));
     if (!bound) {
-        *error = "sipp did not bind its port:\n" + Log();
+        const bool running = process_->Running();
+        *error = "sipp did not bind port " + std::to_string(port_) + " (" +
+                 (running ? std::string("still running") : std::string("exited")) +
+                 "):\n" + Log();
     }
     return bound;
 }
