@@ -351,6 +351,38 @@ TEST(StudioAnswers, AReInviteMovesTheMediaToTheNewPort) {
     EXPECT_LE(first.CountSince(moved.FirstArrival() + 100ms), 0);
 }
 
+// Another station chosen while the engine lives (the microphone of an RTP
+// station on): the next connection is the new station's, a SIP call, with
+// its jitter buffer.
+TEST(StationChange, TheNextConnectionTakesTheNewStationsProtocolAndJitter) {
+    UdpCounter oldDestination;
+    UdpCounter media;
+    SippPeer studio(ControllerScenario("studio_answers_and_hangs_up.xml"), "",
+                    {{"rtp_a", std::to_string(media.Port())}});
+    std::string error;
+    ASSERT_TRUE(studio.Start(&error)) << error;
+    const std::string sip =
+        "protocol=34+jitter=120+encoder=9+rate=48000+channels=1+server=studio@" +
+        Loopback(studio.Port());
+    DriverRun driver({"--protocol", "32", "--encoder", "9", "--rate", "48000", "--channels", "1",
+                      "--jitter", "40", "--server", Loopback(oldDestination.Port()), "--local-port",
+                      std::to_string(testsupport::FreeRtpPortPair()), "--input", "sine:1000:-12",
+                      "--script",
+                      "profile,start,quality,station:" + sip +
+                          ",quality,press-connect,wait:300,press-mic,wait:3500,"
+                          "release-connect,wait:200"});
+    ASSERT_TRUE(driver.Start()) << driver.Output();
+    EXPECT_EQ(driver.Finish(15s), 0) << driver.Output();
+    EXPECT_EQ(studio.Wait(5s), 0) << studio.Log() << driver.Output();
+    EXPECT_EQ(studio.Received("INVITE").size(), 1u) << studio.Log();
+    // The studio hangs up after two seconds.
+    EXPECT_TRUE(driver.InOrder({"action start", "quality bufferms 40 ", "action station:",
+                                "quality bufferms 120 ", "call 25 ", "call 5 ", "call 0 "}))
+        << driver.Output();
+    EXPECT_EQ(oldDestination.Count(), 0); // nothing went the old station's way
+    EXPECT_GT(media.Count(), 30);
+}
+
 // kamailio as registrar and proxy; SIPp calls the driver's user through it.
 class StudioCallsUs : public ::testing::Test {
   protected:
