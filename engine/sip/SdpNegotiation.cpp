@@ -127,6 +127,7 @@ void SdpNegotiation::ReadFormats(const SdpMediaDescription &m) {
         offered_.push_back(f);
     }
 }
+
 void SdpNegotiation::ReadRtpmap(const std::string &value, bool invite) {
     // "<payload> <name>/<rate>[/<channels>]"
     size_t pos = 0;
