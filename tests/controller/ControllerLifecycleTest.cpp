@@ -2,6 +2,7 @@
 // station hand-over, identities and destruction, against a scripted engine.
 #include "controller/CLiveLib.h"
 
+#include "engine/base/EngineOptions.h"
 #include "engine/base/EngineTypes.h"
 #include "platform/audio/VirtualAudioBackend.h"
 #include "tests/controller/ControllerSignalLog.h"
@@ -219,6 +220,28 @@ TEST_F(ControllerLifecycle, NewProfileWithAnEngineReinitialisesOnceWithoutLiveAc
     EXPECT_EQ(Count(script.calls, "ReInit"), 1);
     EXPECT_EQ(Count(script.calls, "Init"), 0);
     EXPECT_EQ(log.Count("LiveActive"), 0);
+}
+
+// What the station decides beside the configuration record comes with it
+// when another station is chosen while the engine lives, and goes with it.
+TEST_F(ControllerLifecycle, AStationChosenWithTheEngineAliveBringsItsDefaultUserAndClearMode) {
+    controller.Startlivelib(0);
+    const struct {
+        const char *user;
+        int clearMode;
+        int defaultUser;
+    } rows[] = {{"Default User", 1, 1}, {"reporter", 0, 0}, {"default user", 0, 1}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.user);
+        script.options.clear();
+        StationProfile station = Station(34, row.user);
+        station.clearMode = static_cast<uint8_t>(row.clearMode);
+        controller.NewProfile(&station);
+        EXPECT_EQ(script.options,
+                  (std::vector<std::pair<int, int>>{{OptionDefaultUser, row.defaultUser},
+                                                    {OptionClearMode, row.clearMode}}));
+    }
+    EXPECT_EQ(script.created, 1) << "the same engine throughout";
 }
 
 TEST_F(ControllerLifecycle, ARelayStationRunsWithFixedSettingsAndTheRelayIdentity) {

@@ -177,7 +177,8 @@ TEST_F(OptionsFile, OkWritesTheFormAndLeavesTheRemoteConfigurationsKeys) {
 
     EXPECT_EQ(Get("Options", "FT"), "false") << "no story transfer without its password";
     EXPECT_EQ(Get("Options", "SipDscp"), "46");
-    for (const char *key : {"ConfigLoaded", "RtpDscp", "SipTransport", "SipSessiontimer"}) {
+    for (const char *key :
+         {"ConfigLoaded", "RtpDscp", "SipTransport", "SipSessiontimer", "FallbackHostId"}) {
         EXPECT_FALSE(Get("Options", key).has_value()) << key;
     }
     EXPECT_FALSE(Get("Upload", "FTP\\Departments").has_value());
