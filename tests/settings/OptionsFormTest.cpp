@@ -385,7 +385,7 @@ TEST_F(OptionsForm, Screenshot) {
     Options options;
     options.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
-    EXPECT_TRUE(options.grab().save(apptest::ScreenshotPath("options_form.png")));
+    EXPECT_TRUE(options.grab().save(apptest::ScreenshotPath("options_form")));
 }
 
 } // namespace
