@@ -1,6 +1,7 @@
 // Calls to the endpoint, placed by SIPp acting as a studio: ringing and
 // answering, the second caller, re-INVITEs, hang-ups from either side,
 // CANCEL, offers we cannot use, and requests outside a call.
+#include "engine/base/EngineTypes.h"
 #include "engine/base/Trace.h"
 #include "engine/sip/NACIP.h"
 #include "engine/sip/SipEventTypes.h"
@@ -149,6 +150,32 @@ TEST_F(CallsIn, AnsweredCallFollowsReinvitesUntilTheCallerHangsUp) {
         EXPECT_EQ(ok.HeaderCount("Allow"), 1);
     }
     EXPECT_NE(Trace().find("Received re-invite, sent reply:0"), std::string::npos);
+}
+
+// What an offer writes into the configuration for its call (the codec we
+// follow, its packet time, the codec we receive) is the station's again
+// once the call is over.
+TEST_F(CallsIn, TheCallersCodecAndPacketTimeHoldForItsCallOnly) {
+    const initlive &record = config_.Current();
+    const initlive station = record;
+    auto sipp = Caller("caller_waits_for_hang_up.xml",
+                       {{"session_c", "c=IN IP4 127.0.0.2"}, {"media_c", "a=ptime:10"}});
+    ASSERT_EQ(Numbers(PollUntil(SipCallInvite)), std::vector<int>{SipCallInvite}) << sipp->Log();
+    ASSERT_EQ(endpoint_->TakeCall(nullptr), 40000);
+    ASSERT_EQ(Numbers(PollUntil(SipCallAck)), std::vector<int>{SipCallAck}) << sipp->Log();
+    EXPECT_EQ(record.encoder, EncoderG711A) << "we follow the caller's PCMA";
+    EXPECT_EQ(record.ptime, 10);
+    EXPECT_EQ(record.reqcodec, EncoderG711A);
+
+    endpoint_->CallOff();
+    EXPECT_EQ(sipp->Wait(seconds(5)), 0) << sipp->Log();
+    EXPECT_EQ(record.encoder, station.encoder);
+    EXPECT_EQ(record.netrate, station.netrate);
+    EXPECT_EQ(record.channels, station.channels);
+    EXPECT_EQ(record.bitrate, station.bitrate);
+    EXPECT_EQ(record.ptime, station.ptime);
+    EXPECT_EQ(record.reqcodec, station.reqcodec);
+    EXPECT_EQ(record.reqrate, station.reqrate);
 }
 
 TEST_F(CallsIn, ReinviteIsRefusedWhenTheOptionIsOff) {

@@ -2,8 +2,8 @@
 // poll loop as the controller's connection timer would run it.
 #pragma once
 
-#include "engine/sip/NACIP.h"
 #include "engine/base/initlive.h"
+#include "engine/sip/NACIP.h"
 
 #include <chrono>
 #include <functional>
@@ -26,6 +26,8 @@ struct EndpointConfig {
     // The record, pointing at the texts above; valid while this object lives
     // unchanged.
     initlive *Record();
+    // The record as the endpoint has left it.
+    const initlive &Current() const { return record_; }
 
   private:
     initlive record_{};
