@@ -10,6 +10,7 @@
 #include "settings/HostUuid.h"
 #include "settings/Options.h"
 #include "settings/chooseaudioio.h"
+#include "stations/choosestation.h"
 #include "ui_MainWindow.h"
 
 #include <QCloseEvent>
@@ -91,6 +92,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     options_ = new Options(this);
 
     AdaptMenus();
+    CreateStationChooser();
     RestoreGeometry();
 
     stack_ = new QStackedWidget(nullptr);
@@ -103,6 +105,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
+    delete chooser_;
+    chooser_ = nullptr;
     delete audioDialog_;
     audioDialog_ = nullptr;
     delete about_;
@@ -183,6 +187,17 @@ void MainWindow::AdaptMenus() {
                          "ShowAboutWindow", Qt::AutoConnection);
     connections_.Connect(ui->actionExit, &QAction::triggered, this, &MainWindow::close, "close",
                          Qt::AutoConnection);
+}
+
+// The chooser loads the phone books and hands the last station to the
+// controller, so it comes after the controller and the settings store.
+void MainWindow::CreateStationChooser() {
+    chooser_ = new choosestation(this);
+    connections_.Connect(controller_, &CLiveLib::getSubscriptionNames, chooser_,
+                         &choosestation::getSubscriptionNames, "getSubscriptionNames",
+                         Qt::DirectConnection);
+    connections_.Connect(controller_, &CLiveLib::displayPresence, chooser_,
+                         &choosestation::displayPresence, "displayPresence", Qt::DirectConnection);
 }
 
 // Back where the user left the window; a place no screen shows any more (a

@@ -18,6 +18,7 @@ class Options;
 class QLocalServer;
 class QStackedWidget;
 class about;
+class choosestation;
 
 namespace Ui {
 class MainWindow;
@@ -43,6 +44,7 @@ class MainWindow : public QMainWindow {
     about *aboutBox() const { return about_; }
     Options *options() const { return options_; }
     chooseaudioio *audioDialog() const { return audioDialog_; }
+    choosestation *stationChooser() const { return chooser_; }
     QStackedWidget *stack() const { return stack_; }
 
   public slots:
@@ -71,6 +73,7 @@ class MainWindow : public QMainWindow {
     void RegisterFonts();
     void SetApplicationFont(double devicePixelRatio);
     void AdaptMenus();
+    void CreateStationChooser();
     void RestoreGeometry();
     void BringForward();
 
@@ -78,6 +81,7 @@ class MainWindow : public QMainWindow {
     about *about_ = nullptr;
     Options *options_ = nullptr;
     chooseaudioio *audioDialog_ = nullptr;
+    choosestation *chooser_ = nullptr;
     QStackedWidget *stack_ = nullptr;
     Ui::MainWindow *ui = nullptr;
     QLocalServer *localServer_ = nullptr;

@@ -48,7 +48,7 @@ int PhoneBook::AddProfile(StationProfile *station) {
         return 1;
     }
     station->answerMode = kAnswerSymmetric;
-    entries_.push_back(PhoneBookEntry{*station, QString(), kPresenceNotWatched});
+    entries_.push_back(PhoneBookEntry{*station, QString(), kPresenceNotWatched, QByteArray()});
     return 0;
 }
 
@@ -62,8 +62,8 @@ void PhoneBook::RemoveProfile(int index) {
 void PhoneBook::ReplaceProfile(int index, const StationProfile &station) {
     assert(IsIndex(index));
     if (IsIndex(index)) {
-        entries_[static_cast<size_t>(index)] =
-            PhoneBookEntry{station, QString(), kPresenceNotWatched};
+        PhoneBookEntry &e = entries_[static_cast<size_t>(index)];
+        e = PhoneBookEntry{station, QString(), kPresenceNotWatched, e.fileName};
     }
 }
 

@@ -29,6 +29,11 @@ struct PhoneBookEntry {
     QString lastUsed;
     // kPresenceNotWatched, kPresenceNoState or the last PresenceStatus received.
     int32_t presenceState = kPresenceNotWatched;
+    // The file in the phone-book folder the entry was read from or appended
+    // to; empty: the book's own file. One file can give several books, and a
+    // book can hold entries of several files, so each file is rewritten from
+    // the entries that name it.
+    QByteArray fileName;
 };
 
 class PhoneBook {
@@ -71,8 +76,8 @@ class PhoneBook {
     void RemoveProfile(int index);
 
     // Overwrites entry `index` with the station as given (its answer mode
-    // included), empties its last use and takes its presence away. An index
-    // outside the book as for RemoveProfile.
+    // included), empties its last use and takes its presence away; the entry
+    // stays with its file. An index outside the book as for RemoveProfile.
     void ReplaceProfile(int index, const StationProfile &station);
 
     // Removes every entry.

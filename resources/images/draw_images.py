@@ -312,6 +312,59 @@ def draw_marks():
     )
 
 
+def draw_station_list():
+    """The station chooser's pictures: book kinds, the secured station, the
+    trash and search buttons and the branch marks of the list."""
+
+    def book(cover, mark):
+        return (
+            f'<rect x="4" y="2" width="17" height="20" rx="2" fill="{cover}" stroke="#111214" stroke-width="1"/>\n'
+            '<rect x="3" y="5" width="3" height="2" rx="1" fill="#d9dde3"/>'
+            '<rect x="3" y="11" width="3" height="2" rx="1" fill="#d9dde3"/>'
+            '<rect x="3" y="17" width="3" height="2" rx="1" fill="#d9dde3"/>\n' + mark
+        )
+
+    person = '<circle cx="13.5" cy="9" r="3" fill="#ffffff"/><path d="M8 18 q5.5 -8 11 0 Z" fill="#ffffff"/>\n'
+    svg("AddressBook", 24, 24, book(BLUE, person))
+    home = '<path d="M8.5 13 L13.5 8 L18.5 13 V18 H8.5 Z" fill="#ffffff"/>\n'
+    svg("Generic", 24, 24, book(GREEN, home))
+    svg(
+        "URI",
+        24,
+        24,
+        f'<circle cx="12" cy="12" r="10" fill="{AMBER}" stroke="#111214" stroke-width="1"/>\n'
+        '<g fill="none" stroke="#ffffff" stroke-width="1.6">'
+        '<ellipse cx="12" cy="12" rx="4.5" ry="10"/><line x1="2" y1="12" x2="22" y2="12"/>'
+        '<path d="M4 7 h16 M4 17 h16"/></g>\n',
+    )
+    svg(
+        "PinCoded",
+        24,
+        24,
+        '<path d="M7.5 11 V8 a4.5 4.5 0 0 1 9 0 V11" fill="none" stroke="#2b2e33" stroke-width="2.4"/>\n'
+        f'<rect x="5" y="11" width="14" height="11" rx="2" fill="{RED}" stroke="#111214" stroke-width="1"/>\n'
+        '<circle cx="12" cy="15.5" r="1.8" fill="#ffffff"/><rect x="11.2" y="16" width="1.6" height="3.5" fill="#ffffff"/>\n',
+    )
+    svg(
+        "Trash",
+        20,
+        20,
+        '<g fill="none" stroke="#e8eaed" stroke-width="1.6" stroke-linecap="round">'
+        '<line x1="3" y1="5" x2="17" y2="5"/><path d="M8 5 V3 h4 V5"/>'
+        '<path d="M5 5 L6 18 H14 L15 5"/><line x1="8.5" y1="8" x2="8.5" y2="15"/>'
+        '<line x1="11.5" y1="8" x2="11.5" y2="15"/></g>\n',
+    )
+    svg(
+        "search",
+        20,
+        20,
+        f'<g fill="none" stroke="{GREY}" stroke-width="2" stroke-linecap="round">'
+        '<circle cx="8" cy="8" r="5.5"/><line x1="12" y1="12" x2="18" y2="18"/></g>\n',
+    )
+    svg("branchClosed", 12, 12, f'<path d="M4 2 L9 6 L4 10 Z" fill="{DARK}"/>\n')
+    svg("branchOpen", 12, 12, f'<path d="M2 4 L10 4 L6 9 Z" fill="{DARK}"/>\n')
+
+
 if __name__ == "__main__":
     draw_pushbuttons()
     draw_logos()
@@ -323,3 +376,4 @@ if __name__ == "__main__":
     draw_main_buttons()
     draw_presence()
     draw_marks()
+    draw_station_list()

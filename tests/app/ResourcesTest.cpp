@@ -68,7 +68,15 @@ const char *const kPictures[] = {"pushbuttonon",
                                  "PresenceAway",
                                  "PresenceOnthephone",
                                  "PresenceOffline",
-                                 "Selected"};
+                                 "Selected",
+                                 "AddressBook",
+                                 "Generic",
+                                 "URI",
+                                 "PinCoded",
+                                 "Trash",
+                                 "search",
+                                 "branchClosed",
+                                 "branchOpen"};
 
 TEST(Resources, EveryPictureLoadsAndNoTwoAreAlike) {
     constexpr int kCell = 96;

@@ -21,7 +21,8 @@ TEST(Translations, LupdateOverTheSourcesLeavesNothingUnfinished) {
     const char *root = std::getenv("ORVI_SOURCE_DIR");
     ASSERT_NE(root, nullptr);
     testsupport::TempDir dir;
-    std::vector<std::string> args = {"-locations", "none", "-silent"};
+    // Sources include each other from the root, and so must lupdate.
+    std::vector<std::string> args = {"-I", root, "-locations", "none", "-silent"};
     for (const char *folder : kTranslatedFolders) {
         const std::string path = std::string(root) + "/" + folder;
         if (std::filesystem::is_directory(path)) {

@@ -104,6 +104,7 @@ TEST(PhoneBook, ReplacingKeepsTheRecordAsGivenAndForgetsUseAndPresence) {
     book.AddProfile(&a);
     book.entry(0)->lastUsed = "01.02.24 10:00";
     book.entry(0)->presenceState = 2;
+    book.entry(0)->fileName = "radio.csv";
 
     StationProfile replacement = SampleStations()[3];
     replacement.answerMode = 0;
@@ -112,6 +113,7 @@ TEST(PhoneBook, ReplacingKeepsTheRecordAsGivenAndForgetsUseAndPresence) {
     EXPECT_EQ(book.entry(0)->station.answerMode, 0);
     EXPECT_EQ(book.entry(0)->lastUsed, QString());
     EXPECT_EQ(book.entry(0)->presenceState, kPresenceNotWatched);
+    EXPECT_EQ(book.entry(0)->fileName, "radio.csv") << "the entry stays with its file";
 }
 
 TEST(PhoneBook, AnIndexOutsideTheBookAssertsInDebugBuildsAndDoesNothingElse) {

@@ -1,0 +1,226 @@
+// The station chooser's window: the station list, showing and hiding, and
+// making a station the current one.
+#include "stations/choosestation.h"
+
+#include "app/common/AppGlobals.h"
+#include "app/common/WindowHelpers.h"
+#include "controller/CLiveLib.h"
+#include "stations/myTreeWidgetItem.h"
+#include "ui_choosestation.h"
+
+#include "engine/base/EngineTypes.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSettings>
+#include <QSignalBlocker>
+
+#include <cstring>
+
+choosestation::Place choosestation::PlaceOf(const QTreeWidgetItem *row) const {
+    if (row == nullptr) {
+        return {};
+    }
+    const int data = row->data(0, Qt::UserRole).toInt();
+    if (row->parent() == nullptr) {
+        return {data, -1};
+    }
+    return {data / kRowBookFactor, data % kRowBookFactor};
+}
+
+PhoneBookEntry *choosestation::EntryAt(int book, int entry) {
+    if (book < 0 || book >= phoneBookCount) {
+        return nullptr;
+    }
+    return phoneBooks[book]->entry(entry);
+}
+
+bool choosestation::IsLocked(int book, int entry) {
+    const PhoneBookEntry *e = EntryAt(book, entry);
+    return e != nullptr && e->station.locked != 0;
+}
+
+bool choosestation::CurrentIsLocked() { return IsLocked(currentBook, currentEntry); }
+
+void choosestation::InitStationList(bool resizeToContents) {
+    QTreeWidget *list = ui->StationList;
+    const int nameWidth = list->columnWidth(0);
+    // Rows go in unsorted; sorting, when on, comes once at the end.
+    list->setSortingEnabled(false);
+    list->clear();
+
+    const QString filter = ui->editFilter->text();
+    QTreeWidgetItem *currentRow = nullptr;
+    QTreeWidgetItem *onlyRow = nullptr;
+    int rowsAdded = 0;
+    for (int b = 0; b < phoneBookCount; ++b) {
+        PhoneBook &book = *phoneBooks[b];
+        if (book.entryCount() == 0 || book.known()) {
+            continue;
+        }
+        auto *bookRow = new QTreeWidgetItem(QStringList(QString::fromUtf8(book.group())));
+        bookRow->setData(0, Qt::UserRole, b);
+        if (b == kOwnBook) {
+            bookRow->setIcon(0, iconGeneric);
+        } else if (QString::fromUtf8(book.source())
+                       .compare(QLatin1String("URI.csv"), Qt::CaseInsensitive) == 0) {
+            bookRow->setIcon(0, iconURI);
+        } else {
+            bookRow->setIcon(0, iconAddressBook);
+        }
+
+        // The book's rows are made before the book row joins the list, so
+        // the list takes them in at once.
+        QList<QTreeWidgetItem *> rows;
+        for (int e = 0; e < book.entryCount(); ++e) {
+            const PhoneBookEntry &entry = *book.entry(e);
+            const QString name = QString::fromUtf8(entry.station.name);
+            if (!filter.isEmpty() && !name.contains(filter, Qt::CaseInsensitive)) {
+                continue;
+            }
+            auto *row = new myTreeWidgetItem(QStringList{name, entry.lastUsed});
+            row->setData(0, Qt::UserRole, b * kRowBookFactor + e);
+            setPresenceIcon(row, entry.presenceState);
+            if (entry.station.encoder >= kFirstNoCodec) {
+                row->setDisabled(true);
+                row->setText(1, QString());
+            }
+            if (entry.station.secureSeed[0] != '\0') {
+                row->setIcon(0, iconPinCoded);
+            }
+            if (b == currentBook && e == currentEntry) {
+                currentRow = row;
+            }
+            rows.append(row);
+        }
+        rowsAdded += rows.size();
+        if (rows.size() == 1) {
+            onlyRow = rows.first();
+        }
+        if (rows.isEmpty() && !filter.isEmpty()) {
+            delete bookRow;
+            continue;
+        }
+        bookRow->addChildren(rows);
+        list->addTopLevelItem(bookRow);
+        if (book.expanded()) {
+            bookRow->setExpanded(true);
+        }
+        if (rows.contains(currentRow)) {
+            list->scrollToItem(currentRow);
+            currentRow->setSelected(true);
+            list->setCurrentItem(currentRow);
+            const bool editable =
+                list->isEnabled() && book.entry(currentEntry)->station.locked == 0;
+            ui->Edit->setEnabled(editable);
+            ui->Trashcan->setEnabled(editable);
+            bookRow->setExpanded(true);
+            book.setExpanded(true);
+        }
+    }
+
+    if (!filter.isEmpty()) {
+        // Opened for the search only: the books keep their own state.
+        const QSignalBlocker blocker(list);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            list->topLevelItem(i)->setExpanded(true);
+        }
+    }
+    list->setSortingEnabled(sortEnabled != 0);
+    if (resizeToContents) {
+        list->resizeColumnToContents(0);
+    } else {
+        list->setColumnWidth(0, nameWidth);
+    }
+    if (rowsAdded == 1) {
+        list->setCurrentItem(onlyRow);
+    }
+}
+
+void choosestation::SetStation(const QString &book, const QString &station) {
+    currentBook = -1;
+    if (!book.isEmpty() && !station.isEmpty()) {
+        const QByteArray source = book.toUtf8();
+        const QByteArray name = station.toUtf8();
+        for (int b = 0; b < phoneBookCount && currentBook == -1; ++b) {
+            PhoneBook &candidate = *phoneBooks[b];
+            if (candidate.source() != source) {
+                continue;
+            }
+            for (int e = 0; e < candidate.entryCount(); ++e) {
+                const StationProfile &s = candidate.entry(e)->station;
+                if (name == s.name && s.encoder < kFirstNoCodec) {
+                    SetProfile(b, e);
+                    candidate.setExpanded(true);
+                    currentBook = b;
+                    currentEntry = e;
+                }
+            }
+        }
+    }
+    if (currentBook == -1) {
+        SetProfile(kOwnBook, 0);
+    }
+}
+
+void choosestation::SetProfile(int book, int entry) {
+    PhoneBookEntry *chosen = EntryAt(book, entry);
+    if (chosen == nullptr) {
+        return;
+    }
+    const bool editable = chosen->station.locked == 0;
+    ui->Trashcan->setEnabled(editable);
+    ui->Edit->setEnabled(editable);
+    currentBook = book;
+    currentEntry = entry;
+    if (chosen->station.protocol == ProtocolMulticastReceive) {
+        chosen->station.encoder = EncoderNoEncoding;
+    }
+    std::memcpy(&currentProfile, &chosen->station, sizeof currentProfile);
+    if (ControlLiveLib != nullptr) {
+        ControlLiveLib->NewProfile(&currentProfile);
+        emit ControlLiveLib->SendToRemote(-2);
+    }
+    emit NewProfile(&currentProfile, chosen->presenceState);
+}
+
+void choosestation::PrepareShow() {
+    ui->StationList->setHeaderLabels({tr("Name"), tr("Last used")});
+    setWindowState(Qt::WindowNoState);
+    AdjustWindowPosition(this, &geometry);
+    ui->labelSIPurl->hide();
+    ui->StationList->sortByColumn(
+        inisettings->value(QStringLiteral("Stations/SortColumn"), 0).toInt(),
+        static_cast<Qt::SortOrder>(
+            inisettings->value(QStringLiteral("Stations/SortOrder"), 0).toInt()));
+    ui->editFilter->clear();
+    InitStationList(true);
+    ui->StationList->setFocus();
+    activateWindow();
+}
+
+void choosestation::showEvent(QShowEvent *event) {
+    QDialog::showEvent(event);
+    PrepareShow();
+}
+
+void choosestation::hideEvent(QHideEvent *event) {
+    QDialog::hideEvent(event);
+    if (!isMaximized()) {
+        geometry = frameGeometry();
+    }
+    inisettings->setValue(QStringLiteral("Geometry/ChooseStation"), geometry);
+    inisettings->setValue(QStringLiteral("Stations/SortColumn"), ui->StationList->sortColumn());
+    inisettings->setValue(QStringLiteral("Stations/SortOrder"),
+                          static_cast<int>(ui->StationList->header()->sortIndicatorOrder()));
+}
+
+void choosestation::retranslate() {
+    ui->retranslateUi(this);
+    if (isVisible()) {
+        PrepareShow();
+    }
+}
+
+// Key releases travel on to the main window.
+void choosestation::keyReleaseEvent(QKeyEvent *event) { event->ignore(); }
