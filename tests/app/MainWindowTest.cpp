@@ -8,6 +8,7 @@
 #include "platform/hostid/HostId.h"
 #include "settings/Options.h"
 #include "settings/chooseaudioio.h"
+#include "stations/choosestation.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/UnixSocketPeer.h"
 
@@ -81,6 +82,19 @@ TEST(MainWindow, BuildsItsPartsInPrivateFolders) {
     ASSERT_NE(window.options(), nullptr);
     EXPECT_EQ(window.options()->parent(), &window);
     EXPECT_FALSE(window.options()->isVisible());
+
+    // The station chooser, made at start, has written the own and the link
+    // book and handed the first station to the controller.
+    ASSERT_NE(window.stationChooser(), nullptr);
+    EXPECT_EQ(window.stationChooser()->parent(), &window);
+    EXPECT_FALSE(window.stationChooser()->isVisible());
+    const std::string books = sandbox.dataFolder() + "Phonebooks/";
+    EXPECT_EQ(ModeOf(books), 0700);
+    EXPECT_EQ(ModeOf(books + "local.csv"), 0600);
+    EXPECT_EQ(ModeOf(books + "URI.csv"), 0600);
+    EXPECT_NE(testsupport::ReadFile(books + "local.csv").find("\"Call the Orvi office\""),
+              std::string::npos);
+    EXPECT_STREQ(window.controller()->profile.name, "Echo server");
 
     EXPECT_EQ(QFontInfo(QFont("Neo Sans")).family(), "Cabin");
     EXPECT_EQ(fontsize, 15.0);
