@@ -14,8 +14,69 @@
 #include <QKeyEvent>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QStringMatcher>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+
+namespace {
+
+// The filter of the station list: the name of a station holds its text in
+// any case. Typing into the filter searches every name of every book once
+// per key, so ASCII names and filters, the usual kind, are compared byte by
+// byte; anything else as Qt folds case.
+class NameFilter {
+  public:
+    explicit NameFilter(const QString &text)
+        : matcher_(text, Qt::CaseInsensitive), empty_(text.isEmpty()) {
+        for (const QChar c : text) {
+            if (c.unicode() >= 0x80) {
+                asciiOnly_ = false;
+                return;
+            }
+            ascii_ += AsciiLower(static_cast<char>(c.unicode()));
+        }
+    }
+
+    bool Matches(const char (&name)[kStationTextBytes]) const {
+        if (empty_) {
+            return true;
+        }
+        const size_t length = strnlen(name, kStationTextBytes);
+        if (asciiOnly_) {
+            // UTF-8 never puts an ASCII byte inside a longer character, so
+            // the bytes of an ASCII text found are that text.
+            const char *end = name + length;
+            if (std::search(name, end, ascii_.begin(), ascii_.end(),
+                            [](char a, char b) { return AsciiLower(a) == b; }) != end) {
+                return true;
+            }
+            if (IsAscii(name, length)) {
+                return false;
+            }
+        }
+        // Other characters may fold to the text's letters.
+        return matcher_.indexIn(QString::fromUtf8(name, static_cast<int>(length))) >= 0;
+    }
+
+  private:
+    static char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+    static bool IsAscii(const char *text, size_t length) {
+        unsigned char any = 0;
+        for (size_t i = 0; i < length; ++i) {
+            any |= static_cast<unsigned char>(text[i]);
+        }
+        return any < 0x80;
+    }
+
+    QStringMatcher matcher_;
+    bool empty_;
+    bool asciiOnly_ = true;
+    std::string ascii_; // the text in lower case, when it is all ASCII
+};
+
+} // namespace
 
 choosestation::Place choosestation::PlaceOf(const QTreeWidgetItem *row) const {
     if (row == nullptr) {
@@ -50,6 +111,7 @@ void choosestation::InitStationList(bool resizeToContents) {
     list->clear();
 
     const QString filter = ui->editFilter->text();
+    const NameFilter nameFilter(filter);
     QTreeWidgetItem *currentRow = nullptr;
     QTreeWidgetItem *onlyRow = nullptr;
     int rowsAdded = 0;
@@ -74,11 +136,11 @@ void choosestation::InitStationList(bool resizeToContents) {
         QList<QTreeWidgetItem *> rows;
         for (int e = 0; e < book.entryCount(); ++e) {
             const PhoneBookEntry &entry = *book.entry(e);
-            const QString name = QString::fromUtf8(entry.station.name);
-            if (!filter.isEmpty() && !name.contains(filter, Qt::CaseInsensitive)) {
+            if (!nameFilter.Matches(entry.station.name)) {
                 continue;
             }
-            auto *row = new myTreeWidgetItem(QStringList{name, entry.lastUsed});
+            auto *row = new myTreeWidgetItem(
+                QStringList{QString::fromUtf8(entry.station.name), entry.lastUsed});
             row->setData(0, Qt::UserRole, b * kRowBookFactor + e);
             setPresenceIcon(row, entry.presenceState);
             if (entry.station.encoder >= kFirstNoCodec) {

@@ -281,15 +281,23 @@ TEST_F(ChooserTest, RemovingAFileRemovesEveryBookAndStationItGave) {
     Start();
     ASSERT_EQ(ListText().mid(1), (QStringList{"a: A own", "news: A news, B late",
                                               "sport: A sport, C sport", "b: B news"}));
-    chooser->NewSelection(4, 1); // C sport, in a book a.csv made
+    // b.csv's station in a book a.csv made goes with b.csv, and later
+    // writes of that book do not bring the file back.
+    chooser->NewSelection(3, 1); // B late
+    chooser->RemovePhonebook(5);
+    chooser->InitStationList(true);
+    EXPECT_EQ(ListText().mid(1),
+              (QStringList{"a: A own", "news: A news", "sport: A sport, C sport"}));
+    EXPECT_EQ(Current(), "Echo server");
+    EXPECT_FALSE(BookExists("b.csv"));
+    chooser->WritePhonebook(3);
+    EXPECT_FALSE(BookExists("b.csv")) << "not brought back by a later write";
+
+    // a.csv's books go whole; c.csv keeps its station in its file.
     chooser->RemovePhonebook(2);
     chooser->InitStationList(true);
-    EXPECT_EQ(ListText().mid(1), (QStringList{"b: B news"}))
-        << "b's and c's stations in a's folder books went with them";
-    EXPECT_EQ(Current(), "Echo server");
+    EXPECT_EQ(ListText().mid(1), QStringList());
     EXPECT_FALSE(BookExists("a.csv"));
-    chooser->WritePhonebook(2);
-    EXPECT_FALSE(BookExists("a.csv")) << "not brought back by a later write";
     EXPECT_NE(ReadBook("c.csv").find("C sport"), std::string::npos) << "other files stay";
 }
 

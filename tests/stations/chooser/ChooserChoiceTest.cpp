@@ -165,6 +165,44 @@ TEST_F(ChooserListTest, TheFilterShowsMatchingStationsAndKeepsTheBooksOpenState)
                      "web: Web One, Web Two"}));
 }
 
+TEST_F(ChooserTest, TheFilterFindsTextInAnyCaseAsQtFoldsIt) {
+    // A Kelvin sign folds to "k", a long s to "s".
+    const std::vector<std::string> names = {"Studio K\xc3\xb6ln",
+                                            "Radio K\xc3\x96LN S\xc3\xbc"
+                                            "d",
+                                            "\xe2\x84\xaa-Band",
+                                            "Ma\xc5\xbf"
+                                            "s",
+                                            "Plain desk",
+                                            "DESK two"};
+    std::vector<Row> rows;
+    for (const std::string &name : names) {
+        rows.push_back({name});
+    }
+    WriteBook("local.csv", Csv(rows));
+    Start();
+    QLineEdit *filter = chooser->findChild<QLineEdit *>("editFilter");
+    for (const char *text : {"k\xc3\xb6ln", "K\xc3\x96",
+                             "s\xc3\xbc"
+                             "d",
+                             "radio", "k", "K", "ss", "desk", "Desk T", "x"}) {
+        const QString typed = QString::fromUtf8(text);
+        SCOPED_TRACE(typed.toStdString());
+        filter->clear();
+        filter->insert(typed); // as typed, with characters QTest cannot type
+        QStringList expected;
+        for (const std::string &name : names) {
+            const QString shown = QString::fromStdString(name);
+            if (shown.contains(typed, Qt::CaseInsensitive)) {
+                expected << shown;
+            }
+        }
+        const QStringList lines = ListText();
+        EXPECT_EQ(lines.isEmpty() ? QString() : lines[0].section(QStringLiteral(": "), 1),
+                  expected.join(QStringLiteral(", ")));
+    }
+}
+
 TEST_F(ChooserListTest, BooksStayOpenOrClosedAsTheUserLeftThem) {
     Start();
     BookRowOf("web")->setExpanded(true);
