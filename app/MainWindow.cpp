@@ -198,6 +198,10 @@ void MainWindow::CreateStationChooser() {
                          Qt::DirectConnection);
     connections_.Connect(controller_, &CLiveLib::displayPresence, chooser_,
                          &choosestation::displayPresence, "displayPresence", Qt::DirectConnection);
+    // Downloads ask for the account and wait for the answer.
+    connections_.Connect(chooser_, &choosestation::GetPhonebookCredentials, options_,
+                         &Options::GetPhonebookCredentials, "GetPhonebookCredentials",
+                         Qt::DirectConnection);
 }
 
 // Back where the user left the window; a place no screen shows any more (a
