@@ -103,6 +103,35 @@ bool choosestation::IsLocked(int book, int entry) {
 
 bool choosestation::CurrentIsLocked() { return IsLocked(currentBook, currentEntry); }
 
+QTreeWidgetItem *choosestation::MakeBookRow(int book) const {
+    auto *row = new QTreeWidgetItem(QStringList(QString::fromUtf8(phoneBooks[book]->group())));
+    row->setData(0, Qt::UserRole, book);
+    if (book == kOwnBook) {
+        row->setIcon(0, iconGeneric);
+    } else if (QString::fromUtf8(phoneBooks[book]->source())
+                   .compare(QLatin1String("URI.csv"), Qt::CaseInsensitive) == 0) {
+        row->setIcon(0, iconURI);
+    } else {
+        row->setIcon(0, iconAddressBook);
+    }
+    return row;
+}
+
+QTreeWidgetItem *choosestation::MakeStationRow(int book, int entry) {
+    const PhoneBookEntry &e = *phoneBooks[book]->entry(entry);
+    auto *row = new myTreeWidgetItem(QStringList{QString::fromUtf8(e.station.name), e.lastUsed});
+    row->setData(0, Qt::UserRole, book * kRowBookFactor + entry);
+    setPresenceIcon(row, e.presenceState);
+    if (e.station.encoder >= kFirstNoCodec) {
+        row->setDisabled(true);
+        row->setText(1, QString());
+    }
+    if (e.station.secureSeed[0] != '\0') {
+        row->setIcon(0, iconPinCoded);
+    }
+    return row;
+}
+
 void choosestation::InitStationList(bool resizeToContents) {
     QTreeWidget *list = ui->StationList;
     const int nameWidth = list->columnWidth(0);
@@ -112,7 +141,6 @@ void choosestation::InitStationList(bool resizeToContents) {
 
     const QString filter = ui->editFilter->text();
     const NameFilter nameFilter(filter);
-    QTreeWidgetItem *currentRow = nullptr;
     QTreeWidgetItem *onlyRow = nullptr;
     int rowsAdded = 0;
     for (int b = 0; b < phoneBookCount; ++b) {
@@ -120,55 +148,33 @@ void choosestation::InitStationList(bool resizeToContents) {
         if (book.entryCount() == 0 || book.known()) {
             continue;
         }
-        auto *bookRow = new QTreeWidgetItem(QStringList(QString::fromUtf8(book.group())));
-        bookRow->setData(0, Qt::UserRole, b);
-        if (b == kOwnBook) {
-            bookRow->setIcon(0, iconGeneric);
-        } else if (QString::fromUtf8(book.source())
-                       .compare(QLatin1String("URI.csv"), Qt::CaseInsensitive) == 0) {
-            bookRow->setIcon(0, iconURI);
-        } else {
-            bookRow->setIcon(0, iconAddressBook);
-        }
-
         // The book's rows are made before the book row joins the list, so
         // the list takes them in at once.
         QList<QTreeWidgetItem *> rows;
+        QTreeWidgetItem *currentRow = nullptr;
         for (int e = 0; e < book.entryCount(); ++e) {
-            const PhoneBookEntry &entry = *book.entry(e);
-            if (!nameFilter.Matches(entry.station.name)) {
+            if (!nameFilter.Matches(book.entry(e)->station.name)) {
                 continue;
             }
-            auto *row = new myTreeWidgetItem(
-                QStringList{QString::fromUtf8(entry.station.name), entry.lastUsed});
-            row->setData(0, Qt::UserRole, b * kRowBookFactor + e);
-            setPresenceIcon(row, entry.presenceState);
-            if (entry.station.encoder >= kFirstNoCodec) {
-                row->setDisabled(true);
-                row->setText(1, QString());
-            }
-            if (entry.station.secureSeed[0] != '\0') {
-                row->setIcon(0, iconPinCoded);
-            }
+            rows.append(MakeStationRow(b, e));
             if (b == currentBook && e == currentEntry) {
-                currentRow = row;
+                currentRow = rows.last();
             }
-            rows.append(row);
         }
         rowsAdded += rows.size();
         if (rows.size() == 1) {
             onlyRow = rows.first();
         }
         if (rows.isEmpty() && !filter.isEmpty()) {
-            delete bookRow;
             continue;
         }
+        QTreeWidgetItem *bookRow = MakeBookRow(b);
         bookRow->addChildren(rows);
         list->addTopLevelItem(bookRow);
         if (book.expanded()) {
             bookRow->setExpanded(true);
         }
-        if (rows.contains(currentRow)) {
+        if (currentRow != nullptr) {
             list->scrollToItem(currentRow);
             currentRow->setSelected(true);
             list->setCurrentItem(currentRow);
@@ -194,6 +200,7 @@ void choosestation::InitStationList(bool resizeToContents) {
     } else {
         list->setColumnWidth(0, nameWidth);
     }
+    // The one station the filter left is the one to choose.
     if (rowsAdded == 1) {
         list->setCurrentItem(onlyRow);
     }

@@ -239,6 +239,8 @@ class choosestation : public QDialog {
         int entry = -1; // -1: a book row
     };
     Place PlaceOf(const QTreeWidgetItem *row) const;
+    QTreeWidgetItem *MakeBookRow(int book) const;
+    QTreeWidgetItem *MakeStationRow(int book, int entry);
     PhoneBookEntry *EntryAt(int book, int entry);
     bool IsLocked(int book, int entry);
     bool CurrentIsLocked();
