@@ -47,9 +47,7 @@ class NameFilter {
         if (asciiOnly_) {
             // UTF-8 never puts an ASCII byte inside a longer character, so
             // the bytes of an ASCII text found are that text.
-            const char *end = name + length;
-            if (std::search(name, end, ascii_.begin(), ascii_.end(),
-                            [](char a, char b) { return AsciiLower(a) == b; }) != end) {
+            if (ContainsAscii(name, length)) {
                 return true;
             }
             if (IsAscii(name, length)) {
@@ -62,6 +60,37 @@ class NameFilter {
 
   private:
     static char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+    static char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+    // The places where the text's first letter stands, in either case, are
+    // found with memchr; only there is the rest compared.
+    bool ContainsAscii(const char *name, size_t length) const {
+        const size_t textLength = ascii_.size();
+        if (length < textLength) {
+            return false;
+        }
+        const char lower = ascii_[0];
+        const char upper = AsciiUpper(lower);
+        const char *const lastStart = name + (length - textLength);
+        for (const char *from = name; from <= lastStart; ++from) {
+            const size_t span = static_cast<size_t>(lastStart - from) + 1;
+            const auto *atLower = static_cast<const char *>(std::memchr(from, lower, span));
+            const auto *atUpper = upper == lower
+                                      ? nullptr
+                                      : static_cast<const char *>(std::memchr(from, upper, span));
+            if (atLower == nullptr && atUpper == nullptr) {
+                return false;
+            }
+            from = atLower == nullptr   ? atUpper
+                   : atUpper == nullptr ? atLower
+                                        : std::min(atLower, atUpper);
+            if (std::equal(ascii_.begin() + 1, ascii_.end(), from + 1,
+                           [](char b, char a) { return AsciiLower(a) == b; })) {
+                return true;
+            }
+        }
+        return false;
+    }
     static bool IsAscii(const char *text, size_t length) {
         unsigned char any = 0;
         for (size_t i = 0; i < length; ++i) {

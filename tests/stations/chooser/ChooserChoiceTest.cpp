@@ -166,7 +166,9 @@ TEST_F(ChooserListTest, TheFilterShowsMatchingStationsAndKeepsTheBooksOpenState)
 }
 
 TEST_F(ChooserTest, TheFilterFindsTextInAnyCaseAsQtFoldsIt) {
-    // A Kelvin sign folds to "k", a long s to "s".
+    // A Kelvin sign folds to "k", a long s to "s". ASCII names are searched
+    // byte by byte: a text whose first letter stands before the match, in
+    // either case, at the very end, or longer than the name.
     const std::vector<std::string> names = {"Studio K\xc3\xb6ln",
                                             "Radio K\xc3\x96LN S\xc3\xbc"
                                             "d",
@@ -174,7 +176,9 @@ TEST_F(ChooserTest, TheFilterFindsTextInAnyCaseAsQtFoldsIt) {
                                             "Ma\xc5\xbf"
                                             "s",
                                             "Plain desk",
-                                            "DESK two"};
+                                            "DESK two",
+                                            "Deserted dEsk",
+                                            "d"};
     std::vector<Row> rows;
     for (const std::string &name : names) {
         rows.push_back({name});
@@ -185,7 +189,7 @@ TEST_F(ChooserTest, TheFilterFindsTextInAnyCaseAsQtFoldsIt) {
     for (const char *text : {"k\xc3\xb6ln", "K\xc3\x96",
                              "s\xc3\xbc"
                              "d",
-                             "radio", "k", "K", "ss", "desk", "Desk T", "x"}) {
+                             "radio", "k", "K", "ss", "desk", "Desk T", "x", "d", "dd"}) {
         const QString typed = QString::fromUtf8(text);
         SCOPED_TRACE(typed.toStdString());
         filter->clear();
