@@ -3,6 +3,7 @@
 // Nothing may be read outside the file, blocks must add up to the total, and
 // parts written into a readable file must read back.
 #include "editor/files/readwavefile.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -14,15 +15,6 @@
 #include <vector>
 
 namespace {
-
-// A broken invariant names itself, then aborts so libFuzzer keeps the input.
-#define Check(condition)                                                                           \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__);                  \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
 
 std::vector<uint8_t> Contents(int fd) {
     std::vector<uint8_t> bytes(static_cast<std::size_t>(lseek(fd, 0, SEEK_END)));

@@ -197,4 +197,22 @@ int RunProgram(const std::string &program, const std::vector<std::string> &args,
     return code;
 }
 
+::testing::AssertionResult RunTool(const std::string &program, const std::vector<std::string> &args,
+                                   std::string *output) {
+    std::string text;
+    const int code = RunProgram(program, args, &text);
+    if (output != nullptr) {
+        *output = text;
+    }
+    if (code != 0) {
+        std::string line = program;
+        for (const std::string &arg : args) {
+            line += " " + arg;
+        }
+        return ::testing::AssertionFailure()
+               << line << " ended with " << code << " (is it installed?): " << text;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace testsupport

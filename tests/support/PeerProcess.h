@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -49,6 +51,12 @@ class PeerProcess {
 // signal); stdout and stderr are captured into *output.
 int RunProgram(const std::string &program, const std::vector<std::string> &args,
                std::string *output, std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+// Runs a program to its end; a program that is missing, fails or runs over
+// a minute fails the assertion with its command line and output. Its output
+// (stdout and stderr together) goes to *output when given.
+::testing::AssertionResult RunTool(const std::string &program, const std::vector<std::string> &args,
+                                   std::string *output = nullptr);
 
 // The full path of an installed program, or empty.
 std::string FindProgram(const std::string &program);

@@ -15,20 +15,6 @@
 
 namespace wavtest {
 
-::testing::AssertionResult RunTool(const std::string &program, const std::vector<std::string> &args,
-                                   std::string *output) {
-    std::string text;
-    const int code = testsupport::RunProgram(program, args, &text);
-    if (output != nullptr) {
-        *output = text;
-    }
-    if (code != 0) {
-        return ::testing::AssertionFailure()
-               << program << " ended with " << code << " (is it installed?): " << text;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 ::testing::AssertionResult MakeWav(const std::string &path, const std::string &expression) {
     const std::string script =
         std::string(std::getenv("ORVI_SOURCE_DIR")) + "/tests/editor/files/make_wav.py";

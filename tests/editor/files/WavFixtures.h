@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/files/readwavefile.h"
+#include "tests/support/PeerProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,8 @@
 
 namespace wavtest {
 
-// Runs a program to its end; a program that is missing, fails or runs over
-// a minute fails the assertion with its output. Its output (stdout and
-// stderr together) goes to *output when given.
-::testing::AssertionResult RunTool(const std::string &program, const std::vector<std::string> &args,
-                                   std::string *output = nullptr);
+// Runs a program to its end (see tests/support/PeerProcess.h).
+using testsupport::RunTool;
 
 // Writes the bytes of a make_wav.py expression to `path`.
 ::testing::AssertionResult MakeWav(const std::string &path, const std::string &expression);
