@@ -894,4 +894,19 @@ Sind Sie sicher?</translation>
         <translation>Aktualisieren</translation>
     </message>
 </context>
+<context>
+    <name>x264thread</name>
+    <message>
+        <source>Queue to large to catchup</source>
+        <translation>Warteschlange zu lang zum Aufholen</translation>
+    </message>
+    <message>
+        <source>x264thread enqueued %1</source>
+        <translation>x264thread hat %1 in der Warteschlange</translation>
+    </message>
+    <message>
+        <source>enqueued %1</source>
+        <translation>%1 in der Warteschlange</translation>
+    </message>
+</context>
 </TS>

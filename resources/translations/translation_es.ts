@@ -894,4 +894,19 @@ Are you sure ?</source>
         <translation>Actualizar</translation>
     </message>
 </context>
+<context>
+    <name>x264thread</name>
+    <message>
+        <source>Queue to large to catchup</source>
+        <translation>Cola demasiado larga para recuperar</translation>
+    </message>
+    <message>
+        <source>x264thread enqueued %1</source>
+        <translation>x264thread: %1 en cola</translation>
+    </message>
+    <message>
+        <source>enqueued %1</source>
+        <translation>%1 en cola</translation>
+    </message>
+</context>
 </TS>

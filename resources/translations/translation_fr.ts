@@ -894,4 +894,19 @@ Are you sure ?</source>
         <translation>Mettre à jour</translation>
     </message>
 </context>
+<context>
+    <name>x264thread</name>
+    <message>
+        <source>Queue to large to catchup</source>
+        <translation>File d'attente trop longue pour rattraper</translation>
+    </message>
+    <message>
+        <source>x264thread enqueued %1</source>
+        <translation>x264thread : %1 en file d'attente</translation>
+    </message>
+    <message>
+        <source>enqueued %1</source>
+        <translation>%1 en file d'attente</translation>
+    </message>
+</context>
 </TS>

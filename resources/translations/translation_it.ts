@@ -894,4 +894,19 @@ Sei sicuro?</translation>
         <translation>Aggiorna</translation>
     </message>
 </context>
+<context>
+    <name>x264thread</name>
+    <message>
+        <source>Queue to large to catchup</source>
+        <translation>Coda troppo lunga per recuperare</translation>
+    </message>
+    <message>
+        <source>x264thread enqueued %1</source>
+        <translation>x264thread: %1 in coda</translation>
+    </message>
+    <message>
+        <source>enqueued %1</source>
+        <translation>%1 in coda</translation>
+    </message>
+</context>
 </TS>

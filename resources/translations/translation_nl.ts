@@ -894,4 +894,19 @@ Weet u het zeker?</translation>
         <translation>Bijwerken</translation>
     </message>
 </context>
+<context>
+    <name>x264thread</name>
+    <message>
+        <source>Queue to large to catchup</source>
+        <translation>Wachtrij te lang om bij te blijven</translation>
+    </message>
+    <message>
+        <source>x264thread enqueued %1</source>
+        <translation>x264thread: %1 in de wachtrij</translation>
+    </message>
+    <message>
+        <source>enqueued %1</source>
+        <translation>%1 in de wachtrij</translation>
+    </message>
+</context>
 </TS>

@@ -894,4 +894,19 @@ Tem a certeza?</translation>
         <translation>Atualizar</translation>
     </message>
 </context>
+<context>
+    <name>x264thread</name>
+    <message>
+        <source>Queue to large to catchup</source>
+        <translation>Fila demasiado longa para recuperar</translation>
+    </message>
+    <message>
+        <source>x264thread enqueued %1</source>
+        <translation>x264thread: %1 na fila</translation>
+    </message>
+    <message>
+        <source>enqueued %1</source>
+        <translation>%1 na fila</translation>
+    </message>
+</context>
 </TS>
