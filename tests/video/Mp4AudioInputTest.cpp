@@ -2,13 +2,16 @@
 // without CRC, HE-AAC's halved rate, the AudioSpecificConfig taken from the
 // stream, WAV files with more chunks, lying sizes and pad bytes, and files
 // of another kind; the video is a small synthetic raw stream.
+#include "tests/support/NetworkNamespace.h"
 #include "tests/support/TempDir.h"
 #include "tests/video/Mp4TestSupport.h"
 #include "video/mp4/MP4lib.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <ostream>
 #include <string>
@@ -246,6 +249,54 @@ TEST_F(Mp4AudioInput, AudioOfAnotherKindGivesAnEmptyTrack) {
         EXPECT_TRUE(AudioPayload().isEmpty());
         MP4lib reader;
         EXPECT_TRUE(reader.ReadMP4File(Out()));
+    }
+}
+
+// On a file system that keeps no birth time (ramfs, in a mount namespace of
+// the test's own) the tracks' creation times are the inputs' modification
+// times, not the 1904 epoch.
+TEST(Mp4CreationTime, WithoutABirthTimeIsTheModificationTime) {
+    if (!testsupport::InNetworkNamespace()) {
+        std::string why;
+        if (testsupport::RunCurrentTestInNamespace({"mount -t ramfs none /mnt", true}, &why) ==
+            testsupport::NamespaceOutcome::Unavailable) {
+            GTEST_SKIP() << why;
+        }
+        return;
+    }
+    const QString video = "/mnt/video.h264";
+    const QString audio = "/mnt/audio.aac";
+    WriteAll(video.toStdString(), RawVideo());
+    WriteAll(audio.toStdString(), AdtsFrame(1, 6, 1, QByteArray(50, 'a')));
+    const QDateTime videoTime(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC);
+    const QDateTime audioTime(QDate(2025, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    QFile videoFile(video);
+    QFile audioFile(audio);
+    ASSERT_TRUE(videoFile.open(QIODevice::ReadWrite) &&
+                videoFile.setFileTime(videoTime, QFileDevice::FileModificationTime));
+    ASSERT_TRUE(audioFile.open(QIODevice::ReadWrite) &&
+                audioFile.setFileTime(audioTime, QFileDevice::FileModificationTime));
+    videoFile.close();
+    audioFile.close();
+    ASSERT_FALSE(QFileInfo(video).birthTime().isValid()) << "ramfs keeps birth times here";
+
+    MP4lib writer;
+    writer.SetPreknownVideoParameters(320, 240, 25000, 90000);
+    ASSERT_TRUE(writer.WriteMP4File("/mnt/out.mp4", video, audio));
+    constexpr uint64_t k1904To1970 = 2082844800;
+    const auto since1904 = [](const QDateTime &t) {
+        return static_cast<uint64_t>(t.toSecsSinceEpoch()) + k1904To1970;
+    };
+    MP4lib reader;
+    ASSERT_TRUE(reader.ReadMP4File("/mnt/out.mp4"));
+    const MP4file &file = reader.File();
+    for (const auto &[trackId, time] :
+         {std::pair<uint32_t, QDateTime>{file.videoTrackId, videoTime},
+          std::pair<uint32_t, QDateTime>{file.audioTrackId, audioTime}}) {
+        const TrackInfo &t = file.tracks.at(trackId);
+        EXPECT_EQ(t.creationTime, since1904(time)) << "track " << trackId;
+        EXPECT_EQ(t.mediaCreationTime, since1904(time)) << "track " << trackId;
+        EXPECT_EQ(t.modificationTime, since1904(time)) << "track " << trackId;
     }
 }
 
