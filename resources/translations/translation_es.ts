@@ -2,6 +2,283 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>addstation</name>
+    <message>
+        <source>Edit station</source>
+        <translation>Editar estación</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>nombre</translation>
+    </message>
+    <message>
+        <source>protocol</source>
+        <translation>protocolo</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Set the protocol to use.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;RTP&lt;/span&gt;&lt;/p&gt;&lt;p&gt;send and receive a symmetric RTP stream with integrated signalling.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;SC-RTP&lt;/span&gt;&lt;/p&gt;&lt;p&gt;send and receive a symmetric RTP stream with integrated signalling.&lt;/p&gt;&lt;p&gt;Send the same stream on all available active network-interfaces. So when you have a 3G dongle and a WIFI connection, Orvi will send 2 streams. This way, if 1 connection breaks up, the studio will still receive the other. In addition to this, Orvi will send also streams via IPV4 &lt;span style=&quot; text-decoration: underline;&quot;&gt;and&lt;/span&gt; PV6 if the network-interface and the studio support it.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;N/ACIP&lt;/span&gt;&lt;/p&gt;&lt;p&gt;N/ACIP is an EBU standard that is basically the same as SIP. You can use N/ACIP in combination with formats like G711, G722 to connect to standard VOIP equipment. Or use other codecs like AAC-HE or MP2 to connect to other N/ACIP compliant codecs.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Shoutcast&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Orvi can be a source for a Shoutcast internet radio station you operate.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Icecast&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Orvi can be a source for an Icecast internet radio station you operate.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Elija el protocolo que se usará.&lt;/p&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;RTP&lt;/span&gt;&lt;/p&gt;&lt;p&gt;enviar y recibir un flujo RTP simétrico con señalización integrada.&lt;/p&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;SC-RTP&lt;/span&gt;&lt;/p&gt;&lt;p&gt;enviar y recibir un flujo RTP simétrico con señalización integrada.&lt;/p&gt;&lt;p&gt;Enviar el mismo flujo por todas las interfaces de red activas disponibles. Con un módem 3G y una conexión WIFI, Orvi envía 2 flujos. Así, si 1 conexión se corta, el estudio sigue recibiendo la otra. Además, Orvi envía también flujos por IPV4 &lt;span style=" text-decoration: underline;"&gt;e&lt;/span&gt; IPV6 si la interfaz de red y el estudio lo admiten.&lt;/p&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;N/ACIP&lt;/span&gt;&lt;/p&gt;&lt;p&gt;N/ACIP es una norma de la UER que básicamente equivale a SIP. Con formatos como G711 y G722, N/ACIP le conecta con equipos VOIP habituales; con otros códecs como AAC-HE o MP2, con otros códecs compatibles con N/ACIP.&lt;/p&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Shoutcast&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Orvi puede ser la fuente de una emisora de radio por Internet Shoutcast que usted gestione.&lt;/p&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Icecast&lt;/span&gt;&lt;/p&gt;&lt;p&gt;Orvi puede ser la fuente de una emisora de radio por Internet Icecast que usted gestione.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Stream Cloning</source>
+        <translation>Clonación del flujo</translation>
+    </message>
+    <message>
+        <source>destination</source>
+        <translation>destino</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fill in the details of the server/codec you want to connect to.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;For protocol RTP&lt;/span&gt;&lt;/p&gt;&lt;p&gt;IP:PORT or URL:PORT&lt;/p&gt;&lt;p&gt;SRV DNS record like this:&lt;/p&gt;&lt;p&gt;SRV:_sip._udp.example.com&lt;/p&gt;&lt;p&gt;e.g. 192.0.2.10:5004&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;For Protocol N/ACIP&lt;/span&gt;&lt;/p&gt;&lt;p&gt;CODEC@SIPSERVER or CODEC (when there is no SIP server)&lt;/p&gt;&lt;p&gt;Where SIPSERVER is the URL or IP-address of the SIP-server&lt;/p&gt;&lt;p&gt;e.g. codec@sip.example.com&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;For Protocol Shoutcast or Icecast&lt;/span&gt;&lt;/p&gt;&lt;p&gt;IP:PORT or URL:PORT&lt;/p&gt;&lt;p&gt;e.g. 192.0.2.10:8000&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Indique los datos del servidor/códec al que quiere conectarse.&lt;/p&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Para el protocolo RTP&lt;/span&gt;&lt;/p&gt;&lt;p&gt;IP:PUERTO o URL:PUERTO&lt;/p&gt;&lt;p&gt;Registro DNS SRV como este:&lt;/p&gt;&lt;p&gt;SRV:_sip._udp.example.com&lt;/p&gt;&lt;p&gt;p. ej. 192.0.2.10:5004&lt;/p&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Para el protocolo N/ACIP&lt;/span&gt;&lt;/p&gt;&lt;p&gt;CÓDEC@SERVIDORSIP o CÓDEC (sin servidor SIP)&lt;/p&gt;&lt;p&gt;Donde SERVIDORSIP es la URL o la dirección IP del servidor SIP&lt;/p&gt;&lt;p&gt;p. ej. codec@sip.example.com&lt;/p&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;Para los protocolos Shoutcast o Icecast&lt;/span&gt;&lt;/p&gt;&lt;p&gt;IP:PUERTO o URL:PUERTO&lt;/p&gt;&lt;p&gt;p. ej. 192.0.2.10:8000&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>stun</source>
+        <translation>STUN</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Enter the Stun server addres as URL or IP-address.&lt;/p&gt;&lt;p&gt;Appears only when you choose N/ACIP as Protocol.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Introduzca la dirección del servidor STUN como URL o dirección IP.&lt;/p&gt;&lt;p&gt;Solo aparece con el protocolo N/ACIP.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>title</source>
+        <translation>título</translation>
+    </message>
+    <message>
+        <source>user</source>
+        <translation>usuario</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;User can be used with N/ACIP, Shoutcast or Icecast protocol.&lt;/p&gt;&lt;p&gt;These are YOUR Logon credentials.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;El usuario se usa con los protocolos N/ACIP, Shoutcast o Icecast.&lt;/p&gt;&lt;p&gt;Son SUS credenciales de acceso.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>contraseña</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Password can be used with N/ACIP, Shoutcast or Icecast protocol.&lt;/p&gt;&lt;p&gt;These are YOUR Logon credentials.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;La contraseña se usa con los protocolos N/ACIP, Shoutcast o Icecast.&lt;/p&gt;&lt;p&gt;Son SUS credenciales de acceso.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>mount</source>
+        <translation>punto de montaje</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fill in a mount name when you use the Shoutcast or Icecast protocol.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Indique un punto de montaje con los protocolos Shoutcast o Icecast.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>answer format</source>
+        <translation>formato de respuesta</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Select the codec format of the &lt;span style=&quot; font-weight:600;&quot;&gt;outgoing&lt;/span&gt; stream to the studio.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Elija el formato de códec del flujo &lt;span style=" font-weight:600;"&gt;saliente&lt;/span&gt; hacia el estudio.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>description</source>
+        <translation>descripción</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fill in a description when you use the Shoutcast or Icecast protocol.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Indique una descripción con los protocolos Shoutcast o Icecast.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>format</source>
+        <translation>formato</translation>
+    </message>
+    <message>
+        <source>Stereo</source>
+        <translation>Estéreo</translation>
+    </message>
+    <message>
+        <source>Clear Mode</source>
+        <translation>Modo Clear</translation>
+    </message>
+    <message>
+        <source>sample rate</source>
+        <translation>frecuencia de muestreo</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Set the Sample-rate of the codec format you select. For the &lt;span style=&quot; font-weight:600;&quot;&gt;outgoing&lt;/span&gt; stream.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Ajuste la frecuencia de muestreo del formato de códec elegido. Para el flujo &lt;span style=" font-weight:600;"&gt;saliente&lt;/span&gt;.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>bitrate</source>
+        <translation>tasa de bits</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Set the bitrate of the codec format you select. For the &lt;span style=&quot; font-weight:600;&quot;&gt;outgoing&lt;/span&gt; stream.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Ajuste la tasa de bits del formato de códec elegido. Para el flujo &lt;span style=" font-weight:600;"&gt;saliente&lt;/span&gt;.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>frames</source>
+        <translation>tramas</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Select the number of audio frames that will be sent in 1 network packet. This enables you to lower the gross bitrate as transmitted on the internet. With each option you see the resulting gross bitrate Rb and packets per second p/s.&lt;/p&gt;&lt;p&gt;Increasing this number will also increase packet length and therefore the delay also a little, but the lower packetrate will make it easier for the network to carry the data.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Elija el número de tramas de audio que se envían en 1 paquete de red. Así puede reducir la tasa de bits bruta transmitida por Internet. Cada opción muestra la tasa bruta Rb y los paquetes por segundo p/s.&lt;/p&gt;&lt;p&gt;Un número mayor alarga los paquetes y por tanto algo el retardo, pero la menor tasa de paquetes facilita el transporte por la red.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>jitter
+buffer(ms)</source>
+        <translation>búfer de
+jitter(ms)</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;This is the jitter buffer that Orvi uses for the &lt;span style=&quot; font-weight:600;&quot;&gt;return&lt;/span&gt; stream.&lt;/p&gt;&lt;p&gt;This will &lt;span style=&quot; font-weight:600;&quot;&gt;not&lt;/span&gt; have any influence on the outgoing stream to the studio.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Es el búfer de jitter que Orvi usa para el flujo de &lt;span style=" font-weight:600;"&gt;retorno&lt;/span&gt;.&lt;/p&gt;&lt;p&gt;&lt;span style=" font-weight:600;"&gt;No&lt;/span&gt; influye en el flujo saliente hacia el estudio.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>jitter buffer</source>
+        <translation>búfer de jitter</translation>
+    </message>
+    <message>
+        <source>dynamic jitter
+buffer(ms)</source>
+        <translation>búfer de jitter
+dinámico(ms)</translation>
+    </message>
+    <message>
+        <source>dynamic jitter</source>
+        <translation>jitter dinámico</translation>
+    </message>
+    <message>
+        <source>Talk Back mode ( Push to Talk )</source>
+        <translation>Modo de retorno ( pulsar para hablar )</translation>
+    </message>
+    <message>
+        <source>Auto Record on</source>
+        <translation>Grabación automática activada</translation>
+    </message>
+    <message>
+        <source>VIDEO</source>
+        <translation>VÍDEO</translation>
+    </message>
+    <message>
+        <source>resolution</source>
+        <translation>resolución</translation>
+    </message>
+    <message>
+        <source>framerate</source>
+        <translation>fotogramas por segundo</translation>
+    </message>
+    <message>
+        <source>full frame
+interval</source>
+        <translation>intervalo de
+fotograma completo</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Force format</source>
+        <translation>Forzar formato</translation>
+    </message>
+    <message>
+        <source>Follow caller</source>
+        <translation>Seguir al llamante</translation>
+    </message>
+    <message>
+        <source>Add a station</source>
+        <translation>Añadir una estación</translation>
+    </message>
+    <message>
+        <source>Default (%1x%2)</source>
+        <translation>Predeterminado (%1x%2)</translation>
+    </message>
+    <message>
+        <source> 256 Kb</source>
+        <translation> 256 Kb</translation>
+    </message>
+    <message>
+        <source> 512 Kb</source>
+        <translation> 512 Kb</translation>
+    </message>
+    <message>
+        <source>1000 Kb</source>
+        <translation>1000 Kb</translation>
+    </message>
+    <message>
+        <source>2000 Kb</source>
+        <translation>2000 Kb</translation>
+    </message>
+    <message>
+        <source>4000 Kb</source>
+        <translation>4000 Kb</translation>
+    </message>
+    <message>
+        <source> 100 ms</source>
+        <translation> 100 ms</translation>
+    </message>
+    <message>
+        <source> 200 ms</source>
+        <translation> 200 ms</translation>
+    </message>
+    <message>
+        <source> 300 ms</source>
+        <translation> 300 ms</translation>
+    </message>
+    <message>
+        <source> 400 ms</source>
+        <translation> 400 ms</translation>
+    </message>
+    <message>
+        <source> 500 ms</source>
+        <translation> 500 ms</translation>
+    </message>
+    <message>
+        <source> 600 ms</source>
+        <translation> 600 ms</translation>
+    </message>
+    <message>
+        <source> 700 ms</source>
+        <translation> 700 ms</translation>
+    </message>
+    <message>
+        <source> 800 ms</source>
+        <translation> 800 ms</translation>
+    </message>
+    <message>
+        <source> 900 ms</source>
+        <translation> 900 ms</translation>
+    </message>
+    <message>
+        <source>1000 ms</source>
+        <translation>1000 ms</translation>
+    </message>
+    <message>
+        <source>Default (%1)</source>
+        <translation>Predeterminado (%1)</translation>
+    </message>
+    <message>
+        <source>15 fps</source>
+        <translation>15 fps</translation>
+    </message>
+    <message>
+        <source>20 fps</source>
+        <translation>20 fps</translation>
+    </message>
+    <message>
+        <source>24 fps</source>
+        <translation>24 fps</translation>
+    </message>
+    <message>
+        <source>30 fps</source>
+        <translation>30 fps</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Orvi Live</source>
