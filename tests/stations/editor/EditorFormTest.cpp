@@ -349,12 +349,11 @@ TEST_F(EditorTest, ScreenshotsOfEachProtocol) {
                                  ->currentText()
                                  .toLower()
                                  .replace(QRegularExpression("[^a-z0-9]+"), "_");
-        ASSERT_TRUE(
-            editor->grab().save(apptest::ScreenshotPath("station_editor_" + name + ".png")));
+        ASSERT_TRUE(editor->grab().save(apptest::ScreenshotPath("station_editor_" + name)));
     }
     Combo("Protocol")->setCurrentIndex(0);
     Box("checkVideoOn")->setChecked(true);
-    ASSERT_TRUE(editor->grab().save(apptest::ScreenshotPath("station_editor_video.png")));
+    ASSERT_TRUE(editor->grab().save(apptest::ScreenshotPath("station_editor_video")));
 }
 
 } // namespace
