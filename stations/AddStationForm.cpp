@@ -13,6 +13,7 @@
 #include <QSize>
 
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -37,17 +38,6 @@ QString Latin1Field(const char (&field)[kStationTextBytes]) {
 
 // A jitter half typed by the user: kept only from 0 to 9999 ms.
 bool JitterInRange(int ms) { return ms >= 0 && ms <= 9999; }
-
-enum class Show { Yes, No, Same, CodecRule, AacHeRule };
-
-void SetShown(const QList<QWidget *> &widgets, Show show) {
-    if (show != Show::Yes && show != Show::No) {
-        return;
-    }
-    for (QWidget *w : widgets) {
-        w->setVisible(show == Show::Yes);
-    }
-}
 
 } // namespace
 
@@ -173,77 +163,64 @@ void addstation::EnableDisableProtocolFields() {
     ui->StreamCloning->hide();
     ui->ClearMode->hide();
 
-    // One column of the protocol table: what each widget group does.
-    struct Column {
-        Show format, codec, jitter, title, stun, user, password, mount, answer, cloning, talk;
+    // Which widget groups each protocol shows (S) or hides (H); = leaves a
+    // group as it is. For the codec row, A shows it for a station without
+    // encoding and gives it AAC-LC; B gives AAC-HE with only the Stereo box.
+    static const struct {
+        std::initializer_list<int> protocols;
+        const char *groups; // one letter per group of the list below
+    } kProtocols[] = {
+        {{0}, "SASSHSSSHHH"},      {{2}, "SASSHHSSHHH"},          {{32, 38}, "SASHHHHHHHS"},
+        {{40, 41}, "SASHHHHHHHH"}, {{34}, "SASHSSSHHSS"},         {{39}, "SASHSSSHHSH"},
+        {{35}, "HHSHHHHHHHH"},     {{36, 42, 43}, "SAHHHHHHHHH"}, {{37}, "HBHHHHHHHHS"},
     };
-    const Show S = Show::Yes, H = Show::No, U = Show::Same, A = Show::CodecRule,
-               B = Show::AacHeRule;
-    Column c{U, U, U, U, U, U, U, U, U, H, H};
-    switch (profile.protocol) {
-    case 0:
-        c = {S, A, S, S, H, S, S, S, H, H, H};
-        break;
-    case 2:
-        c = {S, A, S, S, H, H, S, S, H, H, H};
-        break;
-    case 32:
-    case 38:
-        c = {S, A, S, H, H, H, H, H, H, H, S};
-        break;
-    case 40:
-    case 41:
-        c = {S, A, S, H, H, H, H, H, H, H, H};
-        break;
-    case 34:
-        c = {S, A, S, H, S, S, S, H, H, S, S};
-        break;
-    case 39:
-        c = {S, A, S, H, S, S, S, H, H, S, H};
-        break;
-    case 35:
-        c = {H, H, S, H, H, H, H, H, H, H, H};
-        break;
-    case 36:
-    case 42:
-    case 43:
-        c = {S, A, H, H, H, H, H, H, H, H, H};
-        break;
-    case 37:
-        c = {H, B, H, H, H, H, H, H, H, H, S};
-        break;
-    default:
-        break;
+    const char *groups = "=========HH";
+    for (const auto &column : kProtocols) {
+        for (const int protocol : column.protocols) {
+            if (protocol == profile.protocol) {
+                groups = column.groups;
+            }
+        }
     }
-    SetShown({ui->Format, ui->label_format}, c.format);
     const QList<QWidget *> codecRow = CodecRowWidgets();
-    SetShown(codecRow, c.codec);
-    if (c.codec == A && profile.encoder == 27) {
+    const QList<QWidget *> widgetGroups[] = {
+        {ui->Format, ui->label_format},
+        codecRow,
+        {ui->Jitterbuffer, ui->label_jitterbuffer, ui->dynjitterbuffer, ui->label_dynjitterbuffer},
+        {ui->Title, ui->label_title},
+        {ui->Stun, ui->label_stun},
+        {ui->User, ui->label_user, ui->UseDefaultUser},
+        {ui->Password, ui->label_password},
+        {ui->Mount, ui->label_mount, ui->Description, ui->label_description},
+        {ui->AnswerFormat, ui->label_answerformat},
+        {ui->StreamCloning, ui->ClearMode},
+        {ui->pushtotalk},
+    };
+    for (int g = 0; g < 11; ++g) {
+        if (groups[g] == 'S' || groups[g] == 'H') {
+            for (QWidget *w : widgetGroups[g]) {
+                w->setVisible(groups[g] == 'S');
+            }
+        }
+    }
+    if (groups[1] == 'A' && profile.encoder == 27) {
         profile.encoder = 22;
         profile.bitrate = 64000;
         profile.sampleRate = 48000;
-        SetShown(codecRow, S);
-    } else if (c.codec == B) {
+        for (QWidget *w : codecRow) {
+            w->show();
+        }
+    } else if (groups[1] == 'B') {
         profile.encoder = 3;
         profile.bitrate = 48000;
         profile.sampleRate = 48000;
-        SetShown(codecRow, H);
-        ui->Stereo->show();
+        for (QWidget *w : codecRow) {
+            w->setVisible(w == ui->Stereo);
+        }
     }
     if (profile.protocol == 35) {
         profile.encoder = 27;
     }
-    SetShown(
-        {ui->Jitterbuffer, ui->label_jitterbuffer, ui->dynjitterbuffer, ui->label_dynjitterbuffer},
-        c.jitter);
-    SetShown({ui->Title, ui->label_title}, c.title);
-    SetShown({ui->Stun, ui->label_stun}, c.stun);
-    SetShown({ui->User, ui->label_user, ui->UseDefaultUser}, c.user);
-    SetShown({ui->Password, ui->label_password}, c.password);
-    SetShown({ui->Mount, ui->label_mount, ui->Description, ui->label_description}, c.mount);
-    SetShown({ui->AnswerFormat, ui->label_answerformat}, c.answer);
-    SetShown({ui->StreamCloning, ui->ClearMode}, c.cloning);
-    SetShown({ui->pushtotalk}, c.talk);
 
     if (!ui->User->isHidden() && defaultUser) {
         ui->User->setEnabled(false);

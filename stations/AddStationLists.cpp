@@ -7,6 +7,7 @@
 #include "engine/base/EngineTypes.h"
 #include "ui_addstation.h"
 
+#include <QComboBox>
 #include <QSettings>
 #include <QSize>
 #include <QStringList>
@@ -40,6 +41,47 @@ std::vector<int> ItemNumbers(const QComboBox *list) {
         numbers.push_back(data.type() == QVariant::Size ? data.toSize().width() : data.toInt());
     }
     return numbers;
+}
+
+// A fixed list item: its translatable text and its number.
+struct ListItem {
+    const char *text;
+    int data;
+};
+
+const ListItem kVideoBitrates[] = { // kbit/s
+    {QT_TRANSLATE_NOOP("addstation", " 256 Kb"), 256},
+    {QT_TRANSLATE_NOOP("addstation", " 512 Kb"), 512},
+    {QT_TRANSLATE_NOOP("addstation", "1000 Kb"), 1000},
+    {QT_TRANSLATE_NOOP("addstation", "2000 Kb"), 2000},
+    {QT_TRANSLATE_NOOP("addstation", "4000 Kb"), 4000}};
+
+const ListItem kFullFrameIntervals[] = { // ms; 0: the encoder's own
+    {QT_TRANSLATE_NOOP("addstation", "Default"), 0},
+    {QT_TRANSLATE_NOOP("addstation", " 100 ms"), 100},
+    {QT_TRANSLATE_NOOP("addstation", " 200 ms"), 200},
+    {QT_TRANSLATE_NOOP("addstation", " 300 ms"), 300},
+    {QT_TRANSLATE_NOOP("addstation", " 400 ms"), 400},
+    {QT_TRANSLATE_NOOP("addstation", " 500 ms"), 500},
+    {QT_TRANSLATE_NOOP("addstation", " 600 ms"), 600},
+    {QT_TRANSLATE_NOOP("addstation", " 700 ms"), 700},
+    {QT_TRANSLATE_NOOP("addstation", " 800 ms"), 800},
+    {QT_TRANSLATE_NOOP("addstation", " 900 ms"), 900},
+    {QT_TRANSLATE_NOOP("addstation", "1000 ms"), 1000}};
+
+const ListItem kVideoFramerates[] = { // frames per second x 1000
+    {QT_TRANSLATE_NOOP("addstation", "15 fps"), 15000},
+    {QT_TRANSLATE_NOOP("addstation", "20 fps"), 20000},
+    {QT_TRANSLATE_NOOP("addstation", "24 fps"), 24000},
+    {QT_TRANSLATE_NOOP("addstation", "30 fps"), 30000}};
+
+// Adds the fixed items after those the list has and selects the one nearest
+// to `value`.
+template <size_t N> void AddItems(QComboBox *list, const ListItem (&items)[N], int value) {
+    for (const ListItem &item : items) {
+        list->addItem(addstation::tr(item.text), item.data);
+    }
+    list->setCurrentIndex(NearestItem(ItemNumbers(list), value, false));
 }
 
 QVariant VideoSetting(const char *key, const QVariant &fallback) {
@@ -290,30 +332,12 @@ void addstation::ResetVideoResolutions() {
 
 void addstation::ResetVideoBitrates() {
     ui->videoBitrate->clear();
-    ui->videoBitrate->addItem(tr(" 256 Kb"), 256);
-    ui->videoBitrate->addItem(tr(" 512 Kb"), 512);
-    ui->videoBitrate->addItem(tr("1000 Kb"), 1000);
-    ui->videoBitrate->addItem(tr("2000 Kb"), 2000);
-    ui->videoBitrate->addItem(tr("4000 Kb"), 4000);
-    ui->videoBitrate->setCurrentIndex(
-        NearestItem(ItemNumbers(ui->videoBitrate), profile.videoBitrate, false));
+    AddItems(ui->videoBitrate, kVideoBitrates, profile.videoBitrate);
 }
 
 void addstation::ResetFullFrameInterval() {
     ui->videoFullframe->clear();
-    ui->videoFullframe->addItem(tr("Default"), 0);
-    ui->videoFullframe->addItem(tr(" 100 ms"), 100);
-    ui->videoFullframe->addItem(tr(" 200 ms"), 200);
-    ui->videoFullframe->addItem(tr(" 300 ms"), 300);
-    ui->videoFullframe->addItem(tr(" 400 ms"), 400);
-    ui->videoFullframe->addItem(tr(" 500 ms"), 500);
-    ui->videoFullframe->addItem(tr(" 600 ms"), 600);
-    ui->videoFullframe->addItem(tr(" 700 ms"), 700);
-    ui->videoFullframe->addItem(tr(" 800 ms"), 800);
-    ui->videoFullframe->addItem(tr(" 900 ms"), 900);
-    ui->videoFullframe->addItem(tr("1000 ms"), 1000);
-    ui->videoFullframe->setCurrentIndex(
-        NearestItem(ItemNumbers(ui->videoFullframe), profile.videoFFInterval, false));
+    AddItems(ui->videoFullframe, kFullFrameIntervals, profile.videoFFInterval);
 }
 
 void addstation::ResetVideoFramerates() {
@@ -322,10 +346,5 @@ void addstation::ResetVideoFramerates() {
     const QString first =
         input != 0 ? tr("Default (%1)").arg((input + 0.0005) / 1000, 0, 'g', 6) : tr("Default");
     ui->videoFramerate->addItem(first, 0);
-    ui->videoFramerate->addItem(tr("15 fps"), 15000);
-    ui->videoFramerate->addItem(tr("20 fps"), 20000);
-    ui->videoFramerate->addItem(tr("24 fps"), 24000);
-    ui->videoFramerate->addItem(tr("30 fps"), 30000);
-    ui->videoFramerate->setCurrentIndex(
-        NearestItem(ItemNumbers(ui->videoFramerate), profile.videoFramerate, false));
+    AddItems(ui->videoFramerate, kVideoFramerates, profile.videoFramerate);
 }

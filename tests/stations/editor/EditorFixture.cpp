@@ -50,16 +50,19 @@ void EditorTest::OpenForAdd(StationProfile station) {
     editor->ActionIsAdd(&station);
 }
 
-StationProfile EditorTest::Ok() {
+EditorTest::Handed EditorTest::OkHanded() {
     QSignalSpy stored(editor.get(), &addstation::AddLocalStation);
     QTest::mouseClick(W<QPushButton>("OK"), Qt::LeftButton);
-    StationProfile s;
-    std::memset(&s, 0, sizeof s);
+    Handed h;
+    std::memset(&h.station, 0, sizeof h.station);
+    h.book = h.entry = -2;
     EXPECT_EQ(stored.count(), 1);
     if (stored.count() == 1) {
-        s = stored.at(0).at(0).value<StationProfile>();
+        h.station = stored.at(0).at(0).value<StationProfile>();
+        h.book = stored.at(0).at(1).toInt();
+        h.entry = stored.at(0).at(2).toInt();
     }
-    return s;
+    return h;
 }
 
 } // namespace editortest

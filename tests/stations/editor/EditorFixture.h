@@ -36,8 +36,13 @@ class EditorTest : public choosertest::ChooserTest {
     // Opens the editor as the main window does: shown, then loaded.
     void OpenForEdit(StationProfile station, int book = 0, int entry = 0);
     void OpenForAdd(StationProfile station);
-    // Clicks OK and returns the station it handed on; fails when none.
-    StationProfile Ok();
+    // Clicks OK and returns what it handed on; fails when nothing.
+    struct Handed {
+        StationProfile station;
+        int book, entry;
+    };
+    Handed OkHanded();
+    StationProfile Ok() { return OkHanded().station; }
 
     std::unique_ptr<addstation> editor;
 };

@@ -204,14 +204,11 @@ TEST_F(EditorTest, AddingStartsFromTheTemplateWithoutItsIdentity) {
 
     QTest::keyClicks(Edit("Name"), "New studio");
     EXPECT_TRUE(W<QPushButton>("OK")->isEnabled());
-    QSignalSpy stored(editor.get(), &addstation::AddLocalStation);
-    QTest::mouseClick(W<QPushButton>("OK"), Qt::LeftButton);
-    ASSERT_EQ(stored.count(), 1);
-    const StationProfile s = stored.at(0).at(0).value<StationProfile>();
-    EXPECT_STREQ(s.name, "New studio");
-    EXPECT_STREQ(s.sdpAttributes, "a=ebuacip:jb 0");
-    EXPECT_EQ(s.qos, 46);
-    EXPECT_EQ(stored.at(0).at(2).toInt(), -1);
+    const Handed h = OkHanded();
+    EXPECT_STREQ(h.station.name, "New studio");
+    EXPECT_STREQ(h.station.sdpAttributes, "a=ebuacip:jb 0");
+    EXPECT_EQ(h.station.qos, 46);
+    EXPECT_EQ(h.entry, -1);
 }
 
 TEST_F(EditorTest, EditingAStationWhoseProtocolHasNoItemKeepsTheProtocol) {
@@ -222,12 +219,10 @@ TEST_F(EditorTest, EditingAStationWhoseProtocolHasNoItemKeepsTheProtocol) {
         OpenForEdit(Station("Odd", protocol), 3, 7);
         EXPECT_EQ(editor->windowTitle(), "Edit station");
         EXPECT_EQ(Combo("Protocol")->currentText(), "SC-RTP");
-        QSignalSpy stored(editor.get(), &addstation::AddLocalStation);
-        QTest::mouseClick(W<QPushButton>("OK"), Qt::LeftButton);
-        ASSERT_EQ(stored.count(), 1);
-        EXPECT_EQ(stored.at(0).at(0).value<StationProfile>().protocol, protocol);
-        EXPECT_EQ(stored.at(0).at(1).toInt(), 3);
-        EXPECT_EQ(stored.at(0).at(2).toInt(), 7);
+        const Handed h = OkHanded();
+        EXPECT_EQ(h.station.protocol, protocol);
+        EXPECT_EQ(h.book, 3);
+        EXPECT_EQ(h.entry, 7);
     }
 }
 
