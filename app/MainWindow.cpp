@@ -10,6 +10,7 @@
 #include "settings/HostUuid.h"
 #include "settings/Options.h"
 #include "settings/chooseaudioio.h"
+#include "stations/addstation.h"
 #include "stations/choosestation.h"
 #include "ui_MainWindow.h"
 
@@ -105,6 +106,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
+    delete stationEditor_;
+    stationEditor_ = nullptr;
     delete chooser_;
     chooser_ = nullptr;
     delete audioDialog_;
@@ -187,6 +190,8 @@ void MainWindow::AdaptMenus() {
                          "ShowAboutWindow", Qt::AutoConnection);
     connections_.Connect(ui->actionExit, &QAction::triggered, this, &MainWindow::close, "close",
                          Qt::AutoConnection);
+    connections_.Connect(ui->actionAdd_Station, &QAction::triggered, this, &MainWindow::AddStation,
+                         "AddStation", Qt::AutoConnection);
 }
 
 // The chooser loads the phone books and hands the last station to the
@@ -202,6 +207,42 @@ void MainWindow::CreateStationChooser() {
     connections_.Connect(chooser_, &choosestation::GetPhonebookCredentials, options_,
                          &Options::GetPhonebookCredentials, "GetPhonebookCredentials",
                          Qt::DirectConnection);
+    connections_.Connect(chooser_, &choosestation::EditStation, this, &MainWindow::EditStation,
+                         "EditStation", Qt::AutoConnection);
+    connections_.Connect(chooser_, &choosestation::AddNewStation, this, &MainWindow::AddStation,
+                         "AddStation", Qt::AutoConnection);
+}
+
+// The editor is shown before it is loaded: showing reloads the previous
+// station and empties the name, loading then puts in the new one.
+void MainWindow::AddStation() {
+    if (stationEditor_ == nullptr) {
+        stationEditor_ = new addstation(this);
+        connections_.Connect(stationEditor_, &addstation::AddLocalStation, chooser_,
+                             &choosestation::AddLocalStation, "AddLocalStation",
+                             Qt::AutoConnection);
+        connections_.Connect(stationEditor_, &addstation::hideme, this, &MainWindow::HideAddStation,
+                             "HideAddStation", Qt::QueuedConnection);
+    }
+    stationEditor_->show();
+    stationEditor_->ActionIsAdd(&chooser_->currentProfile);
+}
+
+void MainWindow::EditStation(StationProfile *profile, int phonebook, int entry) {
+    AddStation();
+    stationEditor_->ActionIsEdit(profile, phonebook, entry);
+}
+
+void MainWindow::HideAddStation() {
+    if (stationEditor_ != nullptr) {
+        stationEditor_->hide();
+    }
+    if (chooser_ != nullptr && !chooser_->isHidden()) {
+        chooser_->repaint();
+        chooser_->activateWindow();
+    } else {
+        ActivateMe();
+    }
 }
 
 // Back where the user left the window; a place no screen shows any more (a

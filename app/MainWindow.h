@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/common/ConnectionBook.h"
+#include "stations/StationProfile.h"
 
 #include <QByteArray>
 #include <QLocale>
@@ -18,6 +19,7 @@ class Options;
 class QLocalServer;
 class QStackedWidget;
 class about;
+class addstation;
 class choosestation;
 
 namespace Ui {
@@ -45,6 +47,7 @@ class MainWindow : public QMainWindow {
     Options *options() const { return options_; }
     chooseaudioio *audioDialog() const { return audioDialog_; }
     choosestation *stationChooser() const { return chooser_; }
+    addstation *stationEditor() const { return stationEditor_; }
     QStackedWidget *stack() const { return stack_; }
 
   public slots:
@@ -59,6 +62,11 @@ class MainWindow : public QMainWindow {
     void receiveICPMessage();
     void ShowAboutWindow();
     void ShowLiveWindow();
+    // The station editor, made on first use: a new station from the
+    // chooser's current one, or the given entry of a phone book.
+    void AddStation();
+    void EditStation(StationProfile *profile, int phonebook, int entry);
+    void HideAddStation();
 
   protected:
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -82,6 +90,7 @@ class MainWindow : public QMainWindow {
     Options *options_ = nullptr;
     chooseaudioio *audioDialog_ = nullptr;
     choosestation *chooser_ = nullptr;
+    addstation *stationEditor_ = nullptr;
     QStackedWidget *stack_ = nullptr;
     Ui::MainWindow *ui = nullptr;
     QLocalServer *localServer_ = nullptr;

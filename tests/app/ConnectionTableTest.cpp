@@ -241,8 +241,15 @@ TEST(ConnectionTable, EveryRowWhosePartsExistIsMadeWithItsType) {
             maker.call(&window);
         }
     }
-    EXPECT_TRUE(log.problems().isEmpty())
-        << "connect warnings: " << log.problems().join('\n').toStdString();
+    // Showing a made window (the station editor) draws notes from the
+    // offscreen platform; only the rest are connect warnings.
+    QStringList warnings = log.problems();
+    warnings.erase(std::remove_if(warnings.begin(), warnings.end(),
+                                  [](const QString &message) {
+                                      return message.startsWith("This plugin does not support");
+                                  }),
+                   warnings.end());
+    EXPECT_TRUE(warnings.isEmpty()) << "connect warnings: " << warnings.join('\n').toStdString();
 
     const std::vector<ConnectionRecord> &made = window.connections().records();
     int checked = 0;

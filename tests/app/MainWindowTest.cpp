@@ -8,6 +8,7 @@
 #include "platform/hostid/HostId.h"
 #include "settings/Options.h"
 #include "settings/chooseaudioio.h"
+#include "stations/addstation.h"
 #include "stations/choosestation.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/UnixSocketPeer.h"
@@ -18,6 +19,7 @@
 #include <QFileOpenEvent>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMenu>
@@ -230,6 +232,41 @@ TEST(MainWindow, AboutOpensFromTheMenuAndClosesBackToTheWindow) {
 
     window.findChild<QAction *>("actionExit")->trigger();
     EXPECT_FALSE(window.isVisible()) << "a window without a live view closes at once";
+}
+
+TEST(MainWindow, TheStationEditorAddsAndEditsStationsOfTheChooser) {
+    apptest::XdgSandbox sandbox;
+    MainWindow window;
+    window.show();
+    EXPECT_EQ(window.stationEditor(), nullptr) << "made on first use";
+    window.findChild<QAction *>("actionAdd_Station")->trigger();
+    addstation *editor = window.stationEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->parent(), &window);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->windowTitle(), "Add a station");
+    QLineEdit *name = editor->findChild<QLineEdit *>("Name");
+    EXPECT_EQ(name->text(), "");
+    EXPECT_EQ(editor->findChild<QLineEdit *>("Server")->text(), "echo.example.com:5042");
+    name->setText("Studio D");
+    editor->findChild<QPushButton *>("OK")->click();
+    EXPECT_STREQ(window.stationChooser()->currentProfile.name, "Studio D");
+    EXPECT_TRUE(editor->isVisible()) << "hidden by a queued call";
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->isVisible());
+
+    // The chooser's Edit of the current station opens the same editor on it.
+    StationProfile current = window.stationChooser()->currentProfile;
+    emit window.stationChooser()->EditStation(&current, 0, 2);
+    EXPECT_EQ(window.stationEditor(), editor);
+    EXPECT_EQ(editor->windowTitle(), "Edit station");
+    EXPECT_EQ(name->text(), "Studio D");
+    editor->findChild<QLineEdit *>("Server")->setText("studio-d.example.org:5004");
+    editor->findChild<QPushButton *>("OK")->click();
+    EXPECT_STREQ(window.stationChooser()->currentProfile.server, "studio-d.example.org:5004");
+    EXPECT_NE(testsupport::ReadFile(sandbox.dataFolder() + "Phonebooks/local.csv")
+                  .find("studio-d.example.org:5004"),
+              std::string::npos);
 }
 
 TEST(MainWindow, StoresItsGeometryWhenHiddenAndFindsItAgain) {
