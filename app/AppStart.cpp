@@ -9,6 +9,7 @@
 #include "codecs/bindings/SenderCodecBindings.h"
 #include "resources/Resources.h"
 
+#include <QProcess>
 #include <QSharedMemory>
 #include <QTimer>
 
@@ -33,6 +34,13 @@ void ConnectApplication(AppOSX *app, MainWindow *window) {
                                   Qt::AutoConnection);
 }
 
+bool StartAgain() {
+    // The first argument is the program path, which is not an argument of
+    // the new start.
+    return QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                   QCoreApplication::arguments().mid(1));
+}
+
 int RunApplication(int argc, char **argv) {
     commandline = PackCommandLine(argc, argv);
 
@@ -55,6 +63,7 @@ int RunApplication(int argc, char **argv) {
     RegisterReceiverCodecs();
 
     int result = 0;
+    bool restart = false;
     {
         auto window = std::make_unique<MainWindow>(nullptr);
         ConnectApplication(&app, window.get());
@@ -66,6 +75,12 @@ int RunApplication(int argc, char **argv) {
             QTimer::singleShot(0, &app, [&app, url] { emit app.newURL(url); });
         }
         result = app.exec();
+        restart = window->restartRequested();
+    }
+    // Only now, with the window and its local server gone: the new start
+    // finds nobody listening and becomes the running instance.
+    if (restart) {
+        StartAgain();
     }
     return result;
 }

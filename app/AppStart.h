@@ -14,6 +14,10 @@ void PrepareApplication(QApplication *app);
 // Station links the platform opens reach the main window.
 void ConnectApplication(AppOSX *app, MainWindow *window);
 
+// Starts this program again as a process of its own, with this start's
+// arguments; false when it could not be started.
+bool StartAgain();
+
 // The whole program: 0 for a start that handed over, else the result of the
 // event loop.
 int RunApplication(int argc, char **argv);

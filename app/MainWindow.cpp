@@ -91,6 +91,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     // The scrambler's key first: the settings dialog reads scrambled values.
     GetUUID();
     options_ = new Options(this);
+    connections_.Connect(options_, &Options::signalBackupData, this, &MainWindow::doBackupData,
+                         "doBackupData", Qt::QueuedConnection);
+    connections_.Connect(options_, &Options::signalRestoreData, this, &MainWindow::doRestoreData,
+                         "doRestoreData", Qt::QueuedConnection);
 
     AdaptMenus();
     CreateStationChooser();

@@ -50,6 +50,10 @@ class MainWindow : public QMainWindow {
     addstation *stationEditor() const { return stationEditor_; }
     QStackedWidget *stack() const { return stack_; }
 
+    // A restore asked for the program to start again once this window and
+    // its local server are gone.
+    bool restartRequested() const { return restartRequested_; }
+
   public slots:
     // Brings the window forward and gives the focus to the current page.
     void ActivateMe();
@@ -67,6 +71,10 @@ class MainWindow : public QMainWindow {
     void AddStation();
     void EditStation(StationProfile *profile, int phonebook, int entry);
     void HideAddStation();
+    // Backup and restore of all data into or from the archive file; an
+    // empty name does nothing. A restore ends the event loop for a restart.
+    void doBackupData(QString file);
+    void doRestoreData(QString file);
 
   protected:
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -86,6 +94,7 @@ class MainWindow : public QMainWindow {
     void BringForward();
 
     QRect storedGeometry_;
+    bool restartRequested_ = false;
     about *about_ = nullptr;
     Options *options_ = nullptr;
     chooseaudioio *audioDialog_ = nullptr;

@@ -44,7 +44,7 @@ PACKAGES=(
     # test peers
     ffmpeg sox tshark sip-tester baresip-core kamailio kamailio-presence-modules
     kamailio-tls-modules libxml2-utils icecast2 twolame libtwolame-dev libspandsp-dev stun-server coturn python3
-    mediainfo libimage-exiftool-perl crudini alsa-utils
+    mediainfo libimage-exiftool-perl crudini alsa-utils zip unzip
     atomicparsley gstreamer1.0-tools gstreamer1.0-plugins-bad gstreamer1.0-libav
 )
 

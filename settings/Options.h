@@ -140,6 +140,10 @@ class Options : public QDialog {
     // OK changed the settings in force.
     void NewOptions();
     void hideme();
+    // The user chose where to write a backup, or which archive to restore
+    // (the archive's full path).
+    void signalBackupData(QString folder);
+    void signalRestoreData(QString folder);
 
   public slots:
     // The phone-book account, for the configured phone-book address only:
@@ -158,6 +162,12 @@ class Options : public QDialog {
     void on_OK_clicked();
     void on_FTP_toggled(bool on);
     void on_DIRA_on_toggled(bool on);
+    // Backup and restore: hide the dialog, ask for the archive file.
+    void on_BackupData_clicked();
+    void on_RestoreData_clicked();
+    // A chosen archive; an empty name (cancelled) does nothing.
+    void doBackupData(QString filename);
+    void doRestoreData(QString filename);
 
   private:
     void AdjustPagesToProtocols();

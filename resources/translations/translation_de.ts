@@ -432,6 +432,46 @@ Intervall</translation>
         <source>offline</source>
         <translation>offline</translation>
     </message>
+    <message>
+        <source>Backup data done</source>
+        <translation>Datensicherung abgeschlossen</translation>
+    </message>
+    <message>
+        <source>All Data Saved to:
+%1</source>
+        <translation>Alle Daten gesichert in:
+%1</translation>
+    </message>
+    <message>
+        <source>Backup data error</source>
+        <translation>Fehler bei der Datensicherung</translation>
+    </message>
+    <message>
+        <source>Restore data</source>
+        <translation>Daten wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Are you sure to restore all data from:
+%1</source>
+        <translation>Alle Daten wirklich wiederherstellen aus:
+%1</translation>
+    </message>
+    <message>
+        <source>Restore data error</source>
+        <translation>Fehler bei der Wiederherstellung</translation>
+    </message>
+    <message>
+        <source>Restore data done</source>
+        <translation>Wiederherstellung abgeschlossen</translation>
+    </message>
+    <message>
+        <source>All Data Restored
+
+Application needs to restart</source>
+        <translation>Alle Daten wiederhergestellt
+
+Das Programm muss neu starten</translation>
+    </message>
 </context>
 <context>
     <name>Options</name>
@@ -966,6 +1006,73 @@ Intervall</translation>
     <message>
         <source>System Locale (%1)</source>
         <translation>Systemsprache (%1)</translation>
+    </message>
+    <message>
+        <source>Choose File Destination for Backup</source>
+        <translation>Zieldatei für die Datensicherung wählen</translation>
+    </message>
+    <message>
+        <source>Zip Archive (*.zip)</source>
+        <translation>Zip-Archiv (*.zip)</translation>
+    </message>
+    <message>
+        <source>Choose Archive File to Restore</source>
+        <translation>Archivdatei zum Wiederherstellen wählen</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>SET inisettings FIRST</source>
+        <translation>Zuerst inisettings setzen</translation>
+    </message>
+    <message>
+        <source>Cannot create archive %1</source>
+        <translation>Archiv %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Cannot backup settings to %1</source>
+        <translation>Daten können nicht gesichert werden in %1</translation>
+    </message>
+    <message>
+        <source>Cannot create settings %1</source>
+        <translation>Einstellungen %1 können nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Cannot backup %1</source>
+        <translation>%1 kann nicht gesichert werden</translation>
+    </message>
+    <message>
+        <source>Cannot close the archive</source>
+        <translation>Das Archiv kann nicht abgeschlossen werden</translation>
+    </message>
+    <message>
+        <source>Archive error %1, </source>
+        <translation>Archivfehler %1, </translation>
+    </message>
+    <message>
+        <source>No Files in the archive !?</source>
+        <translation>Keine Dateien im Archiv !?</translation>
+    </message>
+    <message>
+        <source>Not a orvi backup archive !</source>
+        <translation>Keine Orvi-Datensicherung !</translation>
+    </message>
+    <message>
+        <source>Corrupt zip archive</source>
+        <translation>Beschädigtes Zip-Archiv</translation>
+    </message>
+    <message>
+        <source>Cannot restore settings from %1</source>
+        <translation>Einstellungen aus %1 können nicht wiederhergestellt werden</translation>
+    </message>
+    <message>
+        <source>Cannot copy files to %1</source>
+        <translation>Dateien können nicht nach %1 kopiert werden</translation>
+    </message>
+    <message>
+        <source>Cannot copy settings to %1</source>
+        <translation>Einstellungen können nicht nach %1 kopiert werden</translation>
     </message>
 </context>
 <context>

@@ -432,6 +432,46 @@ fotograma completo</translation>
         <source>offline</source>
         <translation>desconectado</translation>
     </message>
+    <message>
+        <source>Backup data done</source>
+        <translation>Copia de seguridad terminada</translation>
+    </message>
+    <message>
+        <source>All Data Saved to:
+%1</source>
+        <translation>Todos los datos guardados en:
+%1</translation>
+    </message>
+    <message>
+        <source>Backup data error</source>
+        <translation>Error en la copia de seguridad</translation>
+    </message>
+    <message>
+        <source>Restore data</source>
+        <translation>Restaurar datos</translation>
+    </message>
+    <message>
+        <source>Are you sure to restore all data from:
+%1</source>
+        <translation>¿Seguro que desea restaurar todos los datos desde:
+%1</translation>
+    </message>
+    <message>
+        <source>Restore data error</source>
+        <translation>Error al restaurar</translation>
+    </message>
+    <message>
+        <source>Restore data done</source>
+        <translation>Restauración terminada</translation>
+    </message>
+    <message>
+        <source>All Data Restored
+
+Application needs to restart</source>
+        <translation>Todos los datos restaurados
+
+La aplicación debe reiniciarse</translation>
+    </message>
 </context>
 <context>
     <name>Options</name>
@@ -966,6 +1006,73 @@ fotograma completo</translation>
     <message>
         <source>System Locale (%1)</source>
         <translation>Idioma del sistema (%1)</translation>
+    </message>
+    <message>
+        <source>Choose File Destination for Backup</source>
+        <translation>Elegir el archivo de destino de la copia de seguridad</translation>
+    </message>
+    <message>
+        <source>Zip Archive (*.zip)</source>
+        <translation>Archivo zip (*.zip)</translation>
+    </message>
+    <message>
+        <source>Choose Archive File to Restore</source>
+        <translation>Elegir el archivo que restaurar</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>SET inisettings FIRST</source>
+        <translation>Primero hay que fijar inisettings</translation>
+    </message>
+    <message>
+        <source>Cannot create archive %1</source>
+        <translation>No se puede crear el archivo %1</translation>
+    </message>
+    <message>
+        <source>Cannot backup settings to %1</source>
+        <translation>No se puede guardar en %1</translation>
+    </message>
+    <message>
+        <source>Cannot create settings %1</source>
+        <translation>No se pueden crear los ajustes %1</translation>
+    </message>
+    <message>
+        <source>Cannot backup %1</source>
+        <translation>No se puede guardar %1</translation>
+    </message>
+    <message>
+        <source>Cannot close the archive</source>
+        <translation>No se puede cerrar el archivo</translation>
+    </message>
+    <message>
+        <source>Archive error %1, </source>
+        <translation>Error de archivo %1, </translation>
+    </message>
+    <message>
+        <source>No Files in the archive !?</source>
+        <translation>¡¿No hay archivos en el archivo?!</translation>
+    </message>
+    <message>
+        <source>Not a orvi backup archive !</source>
+        <translation>¡No es una copia de seguridad de orvi!</translation>
+    </message>
+    <message>
+        <source>Corrupt zip archive</source>
+        <translation>Archivo zip dañado</translation>
+    </message>
+    <message>
+        <source>Cannot restore settings from %1</source>
+        <translation>No se pueden restaurar los ajustes desde %1</translation>
+    </message>
+    <message>
+        <source>Cannot copy files to %1</source>
+        <translation>No se pueden copiar los archivos a %1</translation>
+    </message>
+    <message>
+        <source>Cannot copy settings to %1</source>
+        <translation>No se pueden copiar los ajustes a %1</translation>
     </message>
 </context>
 <context>

@@ -432,6 +432,46 @@ image complète</translation>
         <source>offline</source>
         <translation>hors ligne</translation>
     </message>
+    <message>
+        <source>Backup data done</source>
+        <translation>Sauvegarde terminée</translation>
+    </message>
+    <message>
+        <source>All Data Saved to:
+%1</source>
+        <translation>Toutes les données sauvegardées dans :
+%1</translation>
+    </message>
+    <message>
+        <source>Backup data error</source>
+        <translation>Erreur de sauvegarde</translation>
+    </message>
+    <message>
+        <source>Restore data</source>
+        <translation>Restaurer les données</translation>
+    </message>
+    <message>
+        <source>Are you sure to restore all data from:
+%1</source>
+        <translation>Voulez-vous vraiment restaurer toutes les données depuis :
+%1</translation>
+    </message>
+    <message>
+        <source>Restore data error</source>
+        <translation>Erreur de restauration</translation>
+    </message>
+    <message>
+        <source>Restore data done</source>
+        <translation>Restauration terminée</translation>
+    </message>
+    <message>
+        <source>All Data Restored
+
+Application needs to restart</source>
+        <translation>Toutes les données restaurées
+
+L&apos;application doit redémarrer</translation>
+    </message>
 </context>
 <context>
     <name>Options</name>
@@ -966,6 +1006,73 @@ image complète</translation>
     <message>
         <source>System Locale (%1)</source>
         <translation>Langue du système (%1)</translation>
+    </message>
+    <message>
+        <source>Choose File Destination for Backup</source>
+        <translation>Choisir le fichier de destination de la sauvegarde</translation>
+    </message>
+    <message>
+        <source>Zip Archive (*.zip)</source>
+        <translation>Archive zip (*.zip)</translation>
+    </message>
+    <message>
+        <source>Choose Archive File to Restore</source>
+        <translation>Choisir l&apos;archive à restaurer</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>SET inisettings FIRST</source>
+        <translation>Définir inisettings d&apos;abord</translation>
+    </message>
+    <message>
+        <source>Cannot create archive %1</source>
+        <translation>Impossible de créer l&apos;archive %1</translation>
+    </message>
+    <message>
+        <source>Cannot backup settings to %1</source>
+        <translation>Impossible de sauvegarder dans %1</translation>
+    </message>
+    <message>
+        <source>Cannot create settings %1</source>
+        <translation>Impossible de créer les réglages %1</translation>
+    </message>
+    <message>
+        <source>Cannot backup %1</source>
+        <translation>Impossible de sauvegarder %1</translation>
+    </message>
+    <message>
+        <source>Cannot close the archive</source>
+        <translation>Impossible de fermer l&apos;archive</translation>
+    </message>
+    <message>
+        <source>Archive error %1, </source>
+        <translation>Erreur d&apos;archive %1, </translation>
+    </message>
+    <message>
+        <source>No Files in the archive !?</source>
+        <translation>Aucun fichier dans l&apos;archive !?</translation>
+    </message>
+    <message>
+        <source>Not a orvi backup archive !</source>
+        <translation>Ce n&apos;est pas une sauvegarde orvi !</translation>
+    </message>
+    <message>
+        <source>Corrupt zip archive</source>
+        <translation>Archive zip corrompue</translation>
+    </message>
+    <message>
+        <source>Cannot restore settings from %1</source>
+        <translation>Impossible de restaurer les réglages depuis %1</translation>
+    </message>
+    <message>
+        <source>Cannot copy files to %1</source>
+        <translation>Impossible de copier les fichiers vers %1</translation>
+    </message>
+    <message>
+        <source>Cannot copy settings to %1</source>
+        <translation>Impossible de copier les réglages vers %1</translation>
     </message>
 </context>
 <context>

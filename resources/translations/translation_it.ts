@@ -432,6 +432,46 @@ fotogramma completo</translation>
         <source>offline</source>
         <translation>non in linea</translation>
     </message>
+    <message>
+        <source>Backup data done</source>
+        <translation>Backup completato</translation>
+    </message>
+    <message>
+        <source>All Data Saved to:
+%1</source>
+        <translation>Tutti i dati salvati in:
+%1</translation>
+    </message>
+    <message>
+        <source>Backup data error</source>
+        <translation>Errore di backup</translation>
+    </message>
+    <message>
+        <source>Restore data</source>
+        <translation>Ripristina dati</translation>
+    </message>
+    <message>
+        <source>Are you sure to restore all data from:
+%1</source>
+        <translation>Ripristinare davvero tutti i dati da:
+%1</translation>
+    </message>
+    <message>
+        <source>Restore data error</source>
+        <translation>Errore di ripristino</translation>
+    </message>
+    <message>
+        <source>Restore data done</source>
+        <translation>Ripristino completato</translation>
+    </message>
+    <message>
+        <source>All Data Restored
+
+Application needs to restart</source>
+        <translation>Tutti i dati ripristinati
+
+L&apos;applicazione deve essere riavviata</translation>
+    </message>
 </context>
 <context>
     <name>Options</name>
@@ -966,6 +1006,73 @@ fotogramma completo</translation>
     <message>
         <source>System Locale (%1)</source>
         <translation>Lingua di sistema (%1)</translation>
+    </message>
+    <message>
+        <source>Choose File Destination for Backup</source>
+        <translation>Scegli il file di destinazione del backup</translation>
+    </message>
+    <message>
+        <source>Zip Archive (*.zip)</source>
+        <translation>Archivio zip (*.zip)</translation>
+    </message>
+    <message>
+        <source>Choose Archive File to Restore</source>
+        <translation>Scegli l&apos;archivio da ripristinare</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>SET inisettings FIRST</source>
+        <translation>Impostare prima inisettings</translation>
+    </message>
+    <message>
+        <source>Cannot create archive %1</source>
+        <translation>Impossibile creare l&apos;archivio %1</translation>
+    </message>
+    <message>
+        <source>Cannot backup settings to %1</source>
+        <translation>Impossibile salvare in %1</translation>
+    </message>
+    <message>
+        <source>Cannot create settings %1</source>
+        <translation>Impossibile creare le impostazioni %1</translation>
+    </message>
+    <message>
+        <source>Cannot backup %1</source>
+        <translation>Impossibile salvare %1</translation>
+    </message>
+    <message>
+        <source>Cannot close the archive</source>
+        <translation>Impossibile chiudere l&apos;archivio</translation>
+    </message>
+    <message>
+        <source>Archive error %1, </source>
+        <translation>Errore dell&apos;archivio %1, </translation>
+    </message>
+    <message>
+        <source>No Files in the archive !?</source>
+        <translation>Nessun file nell&apos;archivio !?</translation>
+    </message>
+    <message>
+        <source>Not a orvi backup archive !</source>
+        <translation>Non è un backup di orvi !</translation>
+    </message>
+    <message>
+        <source>Corrupt zip archive</source>
+        <translation>Archivio zip danneggiato</translation>
+    </message>
+    <message>
+        <source>Cannot restore settings from %1</source>
+        <translation>Impossibile ripristinare le impostazioni da %1</translation>
+    </message>
+    <message>
+        <source>Cannot copy files to %1</source>
+        <translation>Impossibile copiare i file in %1</translation>
+    </message>
+    <message>
+        <source>Cannot copy settings to %1</source>
+        <translation>Impossibile copiare le impostazioni in %1</translation>
     </message>
 </context>
 <context>

@@ -432,6 +432,46 @@ volledig frame</translation>
         <source>offline</source>
         <translation>offline</translation>
     </message>
+    <message>
+        <source>Backup data done</source>
+        <translation>Back-up voltooid</translation>
+    </message>
+    <message>
+        <source>All Data Saved to:
+%1</source>
+        <translation>Alle gegevens opgeslagen in:
+%1</translation>
+    </message>
+    <message>
+        <source>Backup data error</source>
+        <translation>Fout bij back-up</translation>
+    </message>
+    <message>
+        <source>Restore data</source>
+        <translation>Gegevens herstellen</translation>
+    </message>
+    <message>
+        <source>Are you sure to restore all data from:
+%1</source>
+        <translation>Weet u zeker dat u alle gegevens wilt herstellen uit:
+%1</translation>
+    </message>
+    <message>
+        <source>Restore data error</source>
+        <translation>Fout bij herstellen</translation>
+    </message>
+    <message>
+        <source>Restore data done</source>
+        <translation>Herstellen voltooid</translation>
+    </message>
+    <message>
+        <source>All Data Restored
+
+Application needs to restart</source>
+        <translation>Alle gegevens hersteld
+
+Het programma moet opnieuw starten</translation>
+    </message>
 </context>
 <context>
     <name>Options</name>
@@ -966,6 +1006,73 @@ volledig frame</translation>
     <message>
         <source>System Locale (%1)</source>
         <translation>Systeemtaal (%1)</translation>
+    </message>
+    <message>
+        <source>Choose File Destination for Backup</source>
+        <translation>Kies het doelbestand voor de back-up</translation>
+    </message>
+    <message>
+        <source>Zip Archive (*.zip)</source>
+        <translation>Zip-archief (*.zip)</translation>
+    </message>
+    <message>
+        <source>Choose Archive File to Restore</source>
+        <translation>Kies het archief om te herstellen</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>SET inisettings FIRST</source>
+        <translation>Eerst inisettings instellen</translation>
+    </message>
+    <message>
+        <source>Cannot create archive %1</source>
+        <translation>Kan archief %1 niet maken</translation>
+    </message>
+    <message>
+        <source>Cannot backup settings to %1</source>
+        <translation>Kan niet opslaan in %1</translation>
+    </message>
+    <message>
+        <source>Cannot create settings %1</source>
+        <translation>Kan instellingen %1 niet maken</translation>
+    </message>
+    <message>
+        <source>Cannot backup %1</source>
+        <translation>Kan %1 niet opslaan</translation>
+    </message>
+    <message>
+        <source>Cannot close the archive</source>
+        <translation>Kan het archief niet afsluiten</translation>
+    </message>
+    <message>
+        <source>Archive error %1, </source>
+        <translation>Archieffout %1, </translation>
+    </message>
+    <message>
+        <source>No Files in the archive !?</source>
+        <translation>Geen bestanden in het archief !?</translation>
+    </message>
+    <message>
+        <source>Not a orvi backup archive !</source>
+        <translation>Geen orvi-back-up !</translation>
+    </message>
+    <message>
+        <source>Corrupt zip archive</source>
+        <translation>Beschadigd zip-archief</translation>
+    </message>
+    <message>
+        <source>Cannot restore settings from %1</source>
+        <translation>Kan instellingen niet herstellen uit %1</translation>
+    </message>
+    <message>
+        <source>Cannot copy files to %1</source>
+        <translation>Kan bestanden niet kopiëren naar %1</translation>
+    </message>
+    <message>
+        <source>Cannot copy settings to %1</source>
+        <translation>Kan instellingen niet kopiëren naar %1</translation>
     </message>
 </context>
 <context>

@@ -432,6 +432,46 @@ fotograma completo</translation>
         <source>offline</source>
         <translation>offline</translation>
     </message>
+    <message>
+        <source>Backup data done</source>
+        <translation>Cópia de segurança concluída</translation>
+    </message>
+    <message>
+        <source>All Data Saved to:
+%1</source>
+        <translation>Todos os dados guardados em:
+%1</translation>
+    </message>
+    <message>
+        <source>Backup data error</source>
+        <translation>Erro na cópia de segurança</translation>
+    </message>
+    <message>
+        <source>Restore data</source>
+        <translation>Restaurar dados</translation>
+    </message>
+    <message>
+        <source>Are you sure to restore all data from:
+%1</source>
+        <translation>Tem a certeza de que quer restaurar todos os dados de:
+%1</translation>
+    </message>
+    <message>
+        <source>Restore data error</source>
+        <translation>Erro ao restaurar</translation>
+    </message>
+    <message>
+        <source>Restore data done</source>
+        <translation>Restauro concluído</translation>
+    </message>
+    <message>
+        <source>All Data Restored
+
+Application needs to restart</source>
+        <translation>Todos os dados restaurados
+
+A aplicação tem de reiniciar</translation>
+    </message>
 </context>
 <context>
     <name>Options</name>
@@ -966,6 +1006,73 @@ fotograma completo</translation>
     <message>
         <source>System Locale (%1)</source>
         <translation>Idioma do sistema (%1)</translation>
+    </message>
+    <message>
+        <source>Choose File Destination for Backup</source>
+        <translation>Escolher o ficheiro de destino da cópia de segurança</translation>
+    </message>
+    <message>
+        <source>Zip Archive (*.zip)</source>
+        <translation>Arquivo zip (*.zip)</translation>
+    </message>
+    <message>
+        <source>Choose Archive File to Restore</source>
+        <translation>Escolher o arquivo a restaurar</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>SET inisettings FIRST</source>
+        <translation>Definir primeiro inisettings</translation>
+    </message>
+    <message>
+        <source>Cannot create archive %1</source>
+        <translation>Não é possível criar o arquivo %1</translation>
+    </message>
+    <message>
+        <source>Cannot backup settings to %1</source>
+        <translation>Não é possível guardar em %1</translation>
+    </message>
+    <message>
+        <source>Cannot create settings %1</source>
+        <translation>Não é possível criar as definições %1</translation>
+    </message>
+    <message>
+        <source>Cannot backup %1</source>
+        <translation>Não é possível guardar %1</translation>
+    </message>
+    <message>
+        <source>Cannot close the archive</source>
+        <translation>Não é possível fechar o arquivo</translation>
+    </message>
+    <message>
+        <source>Archive error %1, </source>
+        <translation>Erro do arquivo %1, </translation>
+    </message>
+    <message>
+        <source>No Files in the archive !?</source>
+        <translation>Nenhum ficheiro no arquivo !?</translation>
+    </message>
+    <message>
+        <source>Not a orvi backup archive !</source>
+        <translation>Não é uma cópia de segurança orvi !</translation>
+    </message>
+    <message>
+        <source>Corrupt zip archive</source>
+        <translation>Arquivo zip danificado</translation>
+    </message>
+    <message>
+        <source>Cannot restore settings from %1</source>
+        <translation>Não é possível restaurar as definições de %1</translation>
+    </message>
+    <message>
+        <source>Cannot copy files to %1</source>
+        <translation>Não é possível copiar os ficheiros para %1</translation>
+    </message>
+    <message>
+        <source>Cannot copy settings to %1</source>
+        <translation>Não é possível copiar as definições para %1</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,126 @@
+// The main window's backup and restore: the boxes it shows, and a restore
+// that ends the event loop with a restart requested.
+#include "app/MainWindow.h"
+#include "app/common/AppGlobals.h"
+#include "app/common/DialogRunner.h"
+#include "settings/Options.h"
+#include "tests/app/AppTestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Shown {
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Records every box and answers the question with the given button.
+class Boxes {
+  public:
+    explicit Boxes(QMessageBox::StandardButton answer) {
+        SetMessageBoxRunner([this, answer](QMessageBox *box) {
+            shown.push_back({box->icon(), box->windowTitle(), box->text(), box->standardButtons()});
+            return box->icon() == QMessageBox::Question ? answer : QMessageBox::Ok;
+        });
+    }
+    ~Boxes() { SetMessageBoxRunner({}); }
+    std::vector<Shown> shown;
+};
+
+class MainWindowBackup : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window_ = std::make_unique<MainWindow>();
+        QDir().mkpath(inipath + "Phonebooks");
+        QFile book(inipath + "Phonebooks/local.csv");
+        ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+        book.write("Name\nStudio\n");
+        book.close();
+        inisettings->setValue("Options/RTPPort", 6100);
+        inisettings->sync();
+        archive_ = QString::fromStdString(sandbox_.tmpDir()) + "/backup.zip";
+    }
+
+    apptest::XdgSandbox sandbox_;
+    std::unique_ptr<MainWindow> window_;
+    QString archive_;
+};
+
+TEST_F(MainWindowBackup, BackupShowsWhereTheDataWentOrWhyNot) {
+    Boxes boxes(QMessageBox::Yes);
+    window_->doBackupData(QString());
+    EXPECT_TRUE(boxes.shown.empty());
+
+    window_->doBackupData(archive_);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Information);
+    EXPECT_EQ(boxes.shown[0].title, "Backup data done");
+    EXPECT_EQ(boxes.shown[0].text, "All Data Saved to:\n" + archive_);
+    EXPECT_TRUE(QFile::exists(archive_));
+
+    const QString below = inipath + "Phonebooks/local.csv/backup.zip";
+    window_->doBackupData(below);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes.shown[1].title, "Backup data error");
+    EXPECT_EQ(boxes.shown[1].text, "Cannot create archive " + below);
+    EXPECT_FALSE(window_->restartRequested());
+}
+
+TEST_F(MainWindowBackup, RestoreAsksFirstAndEndsTheLoopForARestart) {
+    {
+        Boxes boxes(QMessageBox::Yes);
+        window_->doBackupData(archive_);
+    }
+    inisettings->setValue("Options/RTPPort", 7000);
+
+    Boxes declined(QMessageBox::No);
+    window_->doRestoreData(QString());
+    EXPECT_TRUE(declined.shown.empty());
+    window_->doRestoreData(archive_);
+    ASSERT_EQ(declined.shown.size(), 1u);
+    EXPECT_EQ(declined.shown[0].icon, QMessageBox::Question);
+    EXPECT_EQ(declined.shown[0].title, "Restore data");
+    EXPECT_EQ(declined.shown[0].text, "Are you sure to restore all data from:\n" + archive_);
+    EXPECT_EQ(declined.shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(inisettings->value("Options/RTPPort").toInt(), 7000);
+
+    Boxes accepted(QMessageBox::Yes);
+    // Asked through the settings dialog, as the user does: queued.
+    QTimer::singleShot(0, window_->options(),
+                       [this] { emit window_->options()->signalRestoreData(archive_); });
+    // A loop the restore does not end runs into this.
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(qApp->exec(), 0);
+    ASSERT_EQ(accepted.shown.size(), 2u);
+    EXPECT_EQ(accepted.shown[1].icon, QMessageBox::Information);
+    EXPECT_EQ(accepted.shown[1].title, "Restore data done");
+    EXPECT_EQ(accepted.shown[1].text, "All Data Restored\n\nApplication needs to restart");
+    EXPECT_TRUE(window_->restartRequested());
+    EXPECT_EQ(inisettings->value("Options/RTPPort").toInt(), 6100);
+}
+
+TEST_F(MainWindowBackup, AFailedRestoreShowsWhyAndGoesOn) {
+    QFile notAnArchive(archive_);
+    ASSERT_TRUE(notAnArchive.open(QIODevice::WriteOnly));
+    notAnArchive.write("no zip");
+    notAnArchive.close();
+    Boxes boxes(QMessageBox::Yes);
+    window_->doRestoreData(archive_);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes.shown[1].title, "Restore data error");
+    EXPECT_EQ(boxes.shown[1].text, "No Files in the archive !?");
+    EXPECT_FALSE(window_->restartRequested());
+}
+
+} // namespace
