@@ -14,9 +14,11 @@ namespace {
 // credentials: for the owner only.
 constexpr mode_t kArchiveMode = 0600;
 
-// zlib's usual level, as other zip tools use it: libzip's own default is the
-// slowest level, 9.
-constexpr zip_uint32_t kDeflateLevel = 6;
+// A "normal" deflate level in the archive's terms (3 to 7). zlib at its usual
+// level 6 takes nearly twice as long as the zip tool's own deflate for the
+// same size; at 4 it costs about 1.2 times the zip tool's time for archives
+// some 8 % larger. libzip's own default is the slowest level, 9.
+constexpr zip_uint32_t kDeflateLevel = 4;
 
 } // namespace
 
