@@ -9,6 +9,7 @@
 // inisettings, which must exist before it is made. GUI thread only.
 #pragma once
 
+#include "app/common/DialogRunner.h"
 #include "settings/CredentialScrambler.h"
 
 #include <QDialog>
@@ -170,6 +171,9 @@ class Options : public QDialog {
     void doRestoreData(QString filename);
 
   private:
+    // Hides the dialog and asks for an archive to write or to read.
+    QString AskForArchive(FileDialogRequest::Kind kind, const QString &caption,
+                          const QString &start);
     void AdjustPagesToProtocols();
     void LoadGeometry();
     void PrepareCredentialFields();

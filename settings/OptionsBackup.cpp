@@ -15,28 +15,30 @@ QString DocumentsFolder() {
 
 } // namespace
 
-void Options::on_BackupData_clicked() {
+// The dialog goes first; the archive file is asked for with it as parent.
+QString Options::AskForArchive(FileDialogRequest::Kind kind, const QString &caption,
+                               const QString &start) {
     emit hideme();
     FileDialogRequest request;
-    request.kind = FileDialogRequest::Kind::SaveFile;
+    request.kind = kind;
     request.parent = this;
-    request.caption = tr("Choose File Destination for Backup");
-    request.directory =
-        DocumentsFolder() + QLatin1Char('/') +
-        QStringLiteral("OrviLiveFL-Backup-%1.zip").arg(QDate::currentDate().toString(Qt::ISODate));
+    request.caption = caption;
+    request.directory = start;
     request.filter = tr("Zip Archive (*.zip)");
-    doBackupData(RunFileDialog(request));
+    return RunFileDialog(request);
+}
+
+void Options::on_BackupData_clicked() {
+    const QString name =
+        QStringLiteral("OrviLiveFL-Backup-%1.zip").arg(QDate::currentDate().toString(Qt::ISODate));
+    doBackupData(AskForArchive(FileDialogRequest::Kind::SaveFile,
+                               tr("Choose File Destination for Backup"),
+                               DocumentsFolder() + QLatin1Char('/') + name));
 }
 
 void Options::on_RestoreData_clicked() {
-    emit hideme();
-    FileDialogRequest request;
-    request.kind = FileDialogRequest::Kind::OpenFile;
-    request.parent = this;
-    request.caption = tr("Choose Archive File to Restore");
-    request.directory = DocumentsFolder();
-    request.filter = tr("Zip Archive (*.zip)");
-    doRestoreData(RunFileDialog(request));
+    doRestoreData(AskForArchive(FileDialogRequest::Kind::OpenFile,
+                                tr("Choose Archive File to Restore"), DocumentsFolder()));
 }
 
 void Options::doBackupData(QString filename) {

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocalSocket>
 #include <QSettings>
 #include <QSharedMemory>
 #include <QSystemSemaphore>
@@ -123,6 +124,14 @@ bool ProcessEventsUntil(const std::function<bool()> &done, int timeoutMs) {
         QThread::msleep(2);
     }
     return true;
+}
+
+bool Listening(const QString &name) {
+    QLocalSocket probe;
+    probe.connectToServer(name, QIODevice::WriteOnly);
+    const bool up = probe.waitForConnected(100);
+    probe.abort();
+    return up;
 }
 
 } // namespace apptest

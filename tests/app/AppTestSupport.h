@@ -87,6 +87,9 @@ class InstanceMarkerCleanup {
     QByteArray tmpDir_;
 };
 
+// True when a local server of that name takes a connection within 100 ms.
+bool Listening(const QString &name);
+
 // Runs the event loop until done() holds or timeoutMs pass.
 bool ProcessEventsUntil(const std::function<bool()> &done, int timeoutMs);
 

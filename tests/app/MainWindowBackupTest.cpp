@@ -36,6 +36,13 @@ class Boxes {
     std::vector<Shown> shown;
 };
 
+void ExpectBox(const Shown &shown, QMessageBox::Icon icon, const QString &title,
+               const QString &text) {
+    EXPECT_EQ(shown.icon, icon);
+    EXPECT_EQ(shown.title, title);
+    EXPECT_EQ(shown.text, text);
+}
+
 class MainWindowBackup : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -62,17 +69,15 @@ TEST_F(MainWindowBackup, BackupShowsWhereTheDataWentOrWhyNot) {
 
     window_->doBackupData(archive_);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].icon, QMessageBox::Information);
-    EXPECT_EQ(boxes.shown[0].title, "Backup data done");
-    EXPECT_EQ(boxes.shown[0].text, "All Data Saved to:\n" + archive_);
+    ExpectBox(boxes.shown[0], QMessageBox::Information, "Backup data done",
+              "All Data Saved to:\n" + archive_);
     EXPECT_TRUE(QFile::exists(archive_));
 
     const QString below = inipath + "Phonebooks/local.csv/backup.zip";
     window_->doBackupData(below);
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].icon, QMessageBox::Critical);
-    EXPECT_EQ(boxes.shown[1].title, "Backup data error");
-    EXPECT_EQ(boxes.shown[1].text, "Cannot create archive " + below);
+    ExpectBox(boxes.shown[1], QMessageBox::Critical, "Backup data error",
+              "Cannot create archive " + below);
     EXPECT_FALSE(window_->restartRequested());
 }
 
@@ -88,9 +93,8 @@ TEST_F(MainWindowBackup, RestoreAsksFirstAndEndsTheLoopForARestart) {
     EXPECT_TRUE(declined.shown.empty());
     window_->doRestoreData(archive_);
     ASSERT_EQ(declined.shown.size(), 1u);
-    EXPECT_EQ(declined.shown[0].icon, QMessageBox::Question);
-    EXPECT_EQ(declined.shown[0].title, "Restore data");
-    EXPECT_EQ(declined.shown[0].text, "Are you sure to restore all data from:\n" + archive_);
+    ExpectBox(declined.shown[0], QMessageBox::Question, "Restore data",
+              "Are you sure to restore all data from:\n" + archive_);
     EXPECT_EQ(declined.shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(inisettings->value("Options/RTPPort").toInt(), 7000);
 
@@ -102,9 +106,8 @@ TEST_F(MainWindowBackup, RestoreAsksFirstAndEndsTheLoopForARestart) {
     QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(qApp->exec(), 0);
     ASSERT_EQ(accepted.shown.size(), 2u);
-    EXPECT_EQ(accepted.shown[1].icon, QMessageBox::Information);
-    EXPECT_EQ(accepted.shown[1].title, "Restore data done");
-    EXPECT_EQ(accepted.shown[1].text, "All Data Restored\n\nApplication needs to restart");
+    ExpectBox(accepted.shown[1], QMessageBox::Information, "Restore data done",
+              "All Data Restored\n\nApplication needs to restart");
     EXPECT_TRUE(window_->restartRequested());
     EXPECT_EQ(inisettings->value("Options/RTPPort").toInt(), 6100);
 }
@@ -117,9 +120,8 @@ TEST_F(MainWindowBackup, AFailedRestoreShowsWhyAndGoesOn) {
     Boxes boxes(QMessageBox::Yes);
     window_->doRestoreData(archive_);
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].icon, QMessageBox::Critical);
-    EXPECT_EQ(boxes.shown[1].title, "Restore data error");
-    EXPECT_EQ(boxes.shown[1].text, "No Files in the archive !?");
+    ExpectBox(boxes.shown[1], QMessageBox::Critical, "Restore data error",
+              "No Files in the archive !?");
     EXPECT_FALSE(window_->restartRequested());
 }
 

@@ -7,7 +7,6 @@
 #include "tests/support/PeerProcess.h"
 
 #include <QElapsedTimer>
-#include <QLocalSocket>
 #include <QSharedMemory>
 
 #include <gtest/gtest.h>
@@ -31,21 +30,14 @@ std::string Packed(const std::vector<std::string> &arguments, size_t keep) {
     return line;
 }
 
-bool Listening(const QString &name) {
-    QLocalSocket probe;
-    probe.connectToServer(name, QIODevice::WriteOnly);
-    const bool up = probe.waitForConnected(100);
-    probe.abort();
-    return up;
-}
-
 // Starts the program and waits until it listens for later starts.
 std::unique_ptr<testsupport::PeerProcess> StartInstance(std::vector<std::string> arguments) {
     auto instance = std::make_unique<testsupport::PeerProcess>(kProgram, std::move(arguments));
     std::string error;
     EXPECT_TRUE(instance->Start(&error)) << error;
     const QString name = HandOverServerName();
-    EXPECT_TRUE(instance->WaitUntil([&name] { return Listening(name); }, milliseconds(5000)))
+    EXPECT_TRUE(
+        instance->WaitUntil([&name] { return apptest::Listening(name); }, milliseconds(5000)))
         << instance->Log();
     return instance;
 }
@@ -107,7 +99,7 @@ TEST(Qxnav, AMarkerLeftByACrashedInstanceDoesNotStopTheNextStart) {
     clock.start();
     ASSERT_TRUE(next.Start(&error)) << error;
     const QString name = HandOverServerName();
-    EXPECT_TRUE(next.WaitUntil([&name] { return Listening(name); }, milliseconds(5000)))
+    EXPECT_TRUE(next.WaitUntil([&name] { return apptest::Listening(name); }, milliseconds(5000)))
         << next.Log();
     EXPECT_GE(clock.elapsed(), 1000) << "it first tried to hand over for the whole connect time";
     EXPECT_TRUE(next.Running()) << "it became the running instance";

@@ -8,7 +8,6 @@
 #include "tests/support/TempDir.h"
 
 #include <QDir>
-#include <QLocalSocket>
 #include <QSettings>
 
 #include <csignal>
@@ -22,14 +21,6 @@ namespace {
 using std::chrono::milliseconds;
 
 const std::string kProbe = RESTART_PROBE_PATH;
-
-bool Listening(const QString &name) {
-    QLocalSocket probe;
-    probe.connectToServer(name, QIODevice::WriteOnly);
-    const bool up = probe.waitForConnected(100);
-    probe.abort();
-    return up;
-}
 
 // A process that is gone, or only a zombie its new parent has not reaped.
 bool Gone(int pid) {
@@ -89,7 +80,7 @@ TEST(Restart, TheRestartedProcessBecomesTheInstanceWhileTheOldOneEnds) {
 
     const QString server = HandOverServerName();
     ASSERT_TRUE(apptest::ProcessEventsUntil(
-        [&] { return LogLines(log).size() == 2 && Listening(server); }, 10000))
+        [&] { return LogLines(log).size() == 2 && apptest::Listening(server); }, 10000))
         << first.Log();
     const auto lives = LogLines(log);
     ASSERT_EQ(lives.size(), 2u);

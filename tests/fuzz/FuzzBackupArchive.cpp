@@ -2,6 +2,7 @@
 // each time. Besides not crashing, nothing may appear beside the data folder:
 // whatever the entry names say, files land inside it or nowhere.
 #include "settings/BackupRestore.h"
+#include "tests/fuzz/FuzzCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,15 +13,6 @@
 #include <cstdlib>
 
 namespace {
-
-// A broken invariant names itself, then aborts so libFuzzer keeps the input.
-#define Check(condition)                                                                           \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "broken: %s (line %d)\n", #condition, __LINE__);                  \
-            std::abort();                                                                          \
-        }                                                                                          \
-    } while (false)
 
 // One private folder for the whole run: the archive, the store and the data
 // folder below it. Never destroyed: the exit handler that removes it runs
