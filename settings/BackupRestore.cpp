@@ -18,10 +18,9 @@ namespace {
 const char kSettingsEntry[] = "settings.ini.bak";
 const char kBackupMark[] = "Phonebooks";
 
-// Restored data files get the mode any new file gets (less the umask); the
-// settings copy holds credentials and is for the owner only.
-constexpr mode_t kDataFileMode = 0666;
-constexpr mode_t kSettingsCopyMode = 0600;
+// Phone books and the settings copy hold credentials: every restored file is
+// for the owner only, as the program keeps its phone books.
+constexpr mode_t kRestoredFileMode = 0600;
 
 QByteArray LocalPath(const QString &path) {
     return QFile::encodeName(QDir::toNativeSeparators(path));
@@ -249,8 +248,7 @@ bool BackupRestore::ExtractEntry(const orvizip::ZipReader &zip, qint64 index, co
     // Written beside the target and renamed over it: a link in its place is
     // replaced, never followed.
     const QString temporary = TemporaryNameIn(folder);
-    if (zip.ExtractToNewFile(index, LocalPath(temporary).toStdString(),
-                             isSettingsCopy ? kSettingsCopyMode : kDataFileMode) != 0) {
+    if (zip.ExtractToNewFile(index, LocalPath(temporary).toStdString(), kRestoredFileMode) != 0) {
         return false;
     }
     if (std::rename(LocalPath(temporary).constData(), LocalPath(target).constData()) != 0) {

@@ -113,6 +113,9 @@ TEST_F(BackupRestoreTest, RestoreBringsBackFilesAndExactlyTheSavedSettings) {
         << restore.errorText.toStdString();
     for (const auto &[name, content] : SavedDataFiles()) {
         EXPECT_EQ(ReadFile(dataPath(name)), content) << name;
+        struct stat info {};
+        ASSERT_EQ(::stat(dataPath(name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u) << name;
     }
     EXPECT_EQ(StoreContent(), saved);
     EXPECT_FALSE(FileExists(dataPath("settings.ini.bak")));
