@@ -79,8 +79,9 @@ int RunApplication(int argc, char **argv) {
     }
     // Only now, with the window and its local server gone: the new start
     // finds nobody listening and becomes the running instance.
-    if (restart) {
-        StartAgain();
+    if (restart && !StartAgain()) {
+        qWarning("Cannot start %s again after the restore",
+                 qPrintable(QCoreApplication::applicationFilePath()));
     }
     return result;
 }
