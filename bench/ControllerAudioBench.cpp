@@ -24,6 +24,7 @@ class NoOpEngine : public LiveEngine {
     }
     void ASIOAudioOut(int32_t *block, int) override { benchmark::DoNotOptimize(block); }
     int ReceiveUDP(const uint8_t *, int) override { return -1; }
+    int FillPlayout() override { return 0; }
     int Register() override { return 0; }
     int Connect() override { return 0; }
     int ConnectOff() override { return 0; }

@@ -88,6 +88,7 @@ void BM_EntriesPerBlock(benchmark::State &state) {
         for (int p = 0; p < outbox.count; ++p) {
             engine.ReceiveUDP(outbox.data[p], outbox.length[p]);
         }
+        engine.FillPlayout();
         engine.ASIOAudioOut(out.data(), kBlockFrames);
         factory.clock.micros += 1000000LL * kBlockFrames / kRateHz;
     };

@@ -51,7 +51,7 @@ void BM_ReceiveL16PacketTo48kBlocks(benchmark::State &state) {
         packet[3] = static_cast<uint8_t>(seq);
         ++seq;
         rx->ReceiveUDP(packet.data(), static_cast<int>(packet.size()));
-        const int n = rx->SendAudio(blocks, FetchLock::Try);
+        const int n = rx->SendAudio(blocks);
         for (int i = 0; i < n; ++i) {
             benchmark::DoNotOptimize(blocks[i]->samples[0]);
             LoadUnprepare(blocks[i]);

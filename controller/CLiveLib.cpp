@@ -19,6 +19,9 @@ constexpr int kReceiveBufferBytes = kMaxReceivedDatagramBytes;
 // The staging buffer: 65536 bytes, 8192 stereo frames of 32 bits.
 constexpr int kStagingSamples = kEngineMaxBlockFrames * 2;
 constexpr int kReceiveIntervalMs = 10;
+// The audio hand-over's signals: 25 a second at most, as the editor's cursor
+// needs.
+constexpr int kAudioEventIntervalMs = 40;
 constexpr int kMinDeviceRateHz = 44100; // below it the devices run at 48000
 constexpr int kFallbackDeviceRateHz = 48000;
 constexpr int kOemType = 31;
@@ -58,7 +61,7 @@ class CLiveLib::EngineChange {
 
   private:
     QRecursiveMutex *receiveLock_;
-    std::mutex &gate_;
+    EngineGate &gate_;
 };
 
 CLiveLib::CLiveLib(QObject *parent, LiveEngineFactory engineFactory)
@@ -108,6 +111,10 @@ CLiveLib::CLiveLib(QObject *parent, LiveEngineFactory engineFactory)
     inputEQ.chainon = 1;
     outputProcessing = 0;
     lastVideoFrameTime = -1;
+
+    audioEventTimer_ = new QTimer(this);
+    audioEventTimer_->setInterval(kAudioEventIntervalMs);
+    connect(audioEventTimer_, &QTimer::timeout, this, &CLiveLib::PostAudioEvents);
 
     setWorkerPendingThread(true);
 }
@@ -407,13 +414,19 @@ void CLiveLib::NewAudioIO(QString driver, OrviAudioDevice Input, OrviAudioDevice
 int CLiveLib::AudioOn(int, int) {
     inputWidth = 32;
     outputWidth = 32;
-    return units.AudioOn(inputDevice, outputDevice, &config, &inputChannels);
+    const int result = units.AudioOn(inputDevice, outputDevice, &config, &inputChannels);
+    if (result == 0) {
+        audioEventTimer_->start();
+    }
+    return result;
 }
 
 int CLiveLib::AudioOff() {
     if (units.AudioOff()) {
         emit DrawLED(1);
     }
+    audioEventTimer_->stop();
+    PostAudioEvents(); // what the audio did last
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "controller/AudioBlockSink.h"
 #include "controller/AudioUnits.h"
 #include "controller/ControllerHooks.h"
+#include "controller/EngineGate.h"
 #include "controller/LiveEngine.h"
 #include "controller/RecordWriter.h"
 #include "controller/TimerThread.h"
@@ -25,6 +26,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -46,11 +48,13 @@ Q_DECLARE_OPAQUE_POINTER(presence *)
 //   direct connection), SendStop and, from there, StopServerReturnStream;
 // - any thread the engine sends on (audio input, encoder worker, GUI):
 //   SendUDP, through the send callback SSendUDP.
-// The engine gate keeps the audio threads out of the engine while the GUI
-// thread initialises, restarts or deletes it, or rewrites the configuration
-// record the engine reads: the GUI thread takes it (inside the receive lock),
-// the audio threads only try it and never wait. Flags, call state, play and
-// record counters that other threads read are atomics.
+// The engine gate (EngineGate.h) keeps the audio threads and the receive
+// thread's decoding out of the engine while the GUI thread initialises,
+// restarts or deletes it, or rewrites the configuration record the engine
+// reads: the GUI thread closes it (inside the receive lock) and waits for
+// them to leave; they pass it together and never wait. Flags, call state,
+// play and record counters that other threads read are atomics; the audio
+// threads emit no signals: the GUI thread's hand-over timer does.
 class CLiveLib : public QObject, public AudioBlockSink {
     Q_OBJECT
 
@@ -241,6 +245,18 @@ class CLiveLib : public QObject, public AudioBlockSink {
     QString audioError() const;
     QList<OrviAudioDevice> availableDevices(int direction, const QString &driver, bool perChannel);
 
+    // Audio blocks the engine gate kept out while the engine was being
+    // changed (audio input and output threads; a block kept out is dropped
+    // or silent).
+    std::atomic<long> inputBlocksKeptOut{0};
+    std::atomic<long> outputBlocksKeptOut{0};
+
+    // The audio hand-over's signals: the audio threads only count, and this
+    // emits redrawRecord, redrawPlay and newPlayingSample for what changed
+    // since it last ran. GUI thread; a timer runs it every 40 ms while the
+    // audio runs (tests run it themselves).
+    void PostAudioEvents();
+
     // Meters (GUI thread).
     int GetLevels(int *left, int *right);
     void GetConnectionQuality(ConnectionQuality *far, ConnectionQuality *local);
@@ -340,6 +356,8 @@ class CLiveLib : public QObject, public AudioBlockSink {
 
     // Connection set-up and datagrams.
     class ReceiveLockHold; // the receive lock, when a receive thread exists
+    // The receive pass over the sockets, under the receive lock.
+    void ReadDatagrams();
     QString ConnectStation();
     QString Disconnect();
     QString ConnectListening(int protocol);
@@ -369,7 +387,7 @@ class CLiveLib : public QObject, public AudioBlockSink {
 
     LiveEngineFactory engineFactory_;
     AudioUnits units{this};
-    std::mutex engineGate_;
+    EngineGate engineGate_;
     // What the configuration's texts point at from the engine's creation on.
     QByteArray userAgent_, sipServerBytes_, bindAddressBytes_;
     QList<QByteArray> aliasBytes_;
@@ -378,11 +396,17 @@ class CLiveLib : public QObject, public AudioBlockSink {
     std::vector<int32_t> buff1632;    // the staging buffer
     std::vector<int32_t> zeroRecord_; // what a recording gets while the engine is busy
     long long videoLead = 0;          // [us] how far the camera runs ahead
-    // Audio output thread only: frames until the cursor may move again, and
-    // the format last seen under the gate (used while the gate is busy).
-    long long cursorHoldFrames_ = 0;
+    // Audio output thread only: the format last seen through the gate (used
+    // while the gate is closed).
     int outChannelsSeen_ = 2;
     int outLimitBytesSeen_ = 7680;
+    // The editor cursor's latest position [ms], -1 while none (output thread),
+    // and what the hand-over timer showed last (GUI thread).
+    std::atomic<int> playCursorMs_{-1};
+    int recordSecondsShown_ = 0;
+    int playSecondsShown_ = 0;
+    int cursorShownMs_ = -1;
+    QTimer *audioEventTimer_ = nullptr;
 };
 
 // The engine's send callback: every outgoing datagram goes to

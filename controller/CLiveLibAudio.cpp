@@ -15,7 +15,6 @@ namespace {
 constexpr int kSampleBytes = 4;
 constexpr int kBottomLevel = 79; // meter position with nothing to show
 constexpr int kCursorLagMs = 20; // the editor's cursor runs this far behind
-constexpr int kCursorUpdatesPerSecond = 25;
 constexpr int kCameraLeadRateHz = 48000; // the transmit delay counts samples at this rate
 
 long long TimeOfDayMs() {
@@ -42,12 +41,16 @@ int CLiveLib::AudioInputBuffer(int *buff, int size, qlonglong /*timestamp*/) {
     const int samplesPerFrame = monoIn ? 1 : 2;
     const int frames = size > 0 ? size / (kSampleBytes * samplesPerFrame) : 0;
 
-    if (!engineGate_.try_lock()) {
+    // The output thread passes the gate at the same time; only a
+    // reconfiguration keeps this block out.
+    EngineGatePass gate(engineGate_);
+    if (!gate.Entered()) {
         // The engine is being changed: it gets nothing, and a running
         // recording gets silence of the same length so it keeps time.
         if (!AudioIsOn) {
             return 0;
         }
+        inputBlocksKeptOut.fetch_add(1, std::memory_order_relaxed);
         if (recording && recordWriter != nullptr) {
             for (int done = 0; done < frames;) {
                 const int n = std::min(kEngineMaxBlockFrames, frames - done);
@@ -58,7 +61,6 @@ int CLiveLib::AudioInputBuffer(int *buff, int size, qlonglong /*timestamp*/) {
         }
         return size;
     }
-    std::lock_guard<std::mutex> gate(engineGate_, std::adopt_lock);
     if (engine == nullptr) {
         return size;
     }
@@ -143,22 +145,21 @@ void CLiveLib::CountRecorded(int frames) {
     }
     const long long t = total / rateHz;
     recordMinutes = static_cast<int>(t / 60);
-    const int seconds = static_cast<int>(t % 60);
-    if (recordSeconds.exchange(seconds) != seconds) {
-        emit redrawRecord();
-    }
+    recordSeconds = static_cast<int>(t % 60); // shown by the hand-over timer
 }
 
 int CLiveLib::AudioOutputBuffer(int *buff, int size) {
     if (size <= 0) {
         return 0;
     }
-    if (!engineGate_.try_lock()) {
+    EngineGatePass gate(engineGate_);
+    if (!gate.Entered()) {
         // The engine is being changed: silence, which counts as produced,
         // in the format last seen.
         if (!AudioIsOn) {
             return 0;
         }
+        outputBlocksKeptOut.fetch_add(1, std::memory_order_relaxed);
         int bytes = size;
         if (outLimitBytesSeen_ >= 0) {
             bytes = std::min(bytes, outLimitBytesSeen_);
@@ -167,7 +168,6 @@ int CLiveLib::AudioOutputBuffer(int *buff, int size) {
         std::fill_n(buff, produced, 0);
         return produced * kSampleBytes;
     }
-    std::lock_guard<std::mutex> gate(engineGate_, std::adopt_lock);
     if (engine == nullptr || !AudioIsOn) {
         return 0;
     }
@@ -196,8 +196,6 @@ int CLiveLib::AudioOutputBuffer(int *buff, int size) {
     }
     if (playing) {
         CountPlayed(frames);
-    } else {
-        cursorHoldFrames_ = 0;
     }
     return frames * outChannels * kSampleBytes;
 }
@@ -227,18 +225,31 @@ void CLiveLib::CountPlayed(int frames) {
     // The time shown counts the partial second as a whole one.
     const long long s = remaining / rateHz + 1;
     playMinutes = static_cast<int>(s / 60);
-    const int seconds = static_cast<int>(s % 60);
-    if (playSeconds.exchange(seconds) != seconds) {
+    playSeconds = static_cast<int>(s % 60);
+
+    // The editor's cursor, once it is past the lag behind the play start;
+    // the hand-over timer shows the latest position.
+    const long long ms = played * 1000 / rateHz;
+    if (ms > kCursorLagMs && played - kCursorLagMs * rateHz / 1000 > playStartSample) {
+        playCursorMs_ = static_cast<int>(ms - kCursorLagMs);
+    }
+}
+
+void CLiveLib::PostAudioEvents() {
+    const int recordShown = recordSeconds;
+    if (recordShown != recordSecondsShown_) {
+        recordSecondsShown_ = recordShown;
+        emit redrawRecord();
+    }
+    const int playShown = playSeconds;
+    if (playShown != playSecondsShown_) {
+        playSecondsShown_ = playShown;
         emit redrawPlay();
     }
-
-    // The cursor moves at most 25 times a second, to the latest position.
-    cursorHoldFrames_ -= frames;
-    const long long ms = played * 1000 / rateHz;
-    if (ms > kCursorLagMs && played - kCursorLagMs * rateHz / 1000 > playStartSample &&
-        cursorHoldFrames_ <= 0) {
-        cursorHoldFrames_ = config.outrate / kCursorUpdatesPerSecond;
-        emit newPlayingSample(static_cast<int>(ms - kCursorLagMs));
+    const int cursorMs = playCursorMs_;
+    if (cursorMs >= 0 && cursorMs != cursorShownMs_) {
+        cursorShownMs_ = cursorMs;
+        emit newPlayingSample(cursorMs);
     }
 }
 

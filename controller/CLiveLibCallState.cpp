@@ -181,6 +181,6 @@ void CLiveLib::ChangeConfig(const std::function<void()> &change) {
     if (receiveThread != nullptr) {
         receive = std::unique_lock<QRecursiveMutex>(*receiveThread->lock);
     }
-    std::lock_guard<std::mutex> gate(engineGate_);
+    std::lock_guard<EngineGate> gate(engineGate_);
     change();
 }

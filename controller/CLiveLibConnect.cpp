@@ -84,7 +84,7 @@ QString CLiveLib::ConnectStation() {
         if (!defaultDestination.isEmpty()) {
             server = defaultDestination + ':' + QByteArray::number(kDefaultDestinationPort);
         }
-        std::lock_guard<std::mutex> gate(engineGate_);
+        std::lock_guard<EngineGate> gate(engineGate_);
         config.server = server.constData();
         config.encoder = EncoderMP2;
         defaultServer_.swap(server); // the old text goes only after the record moved on
@@ -184,7 +184,7 @@ QString CLiveLib::ConnectSip() {
         currentPort = probe->LocalPort();
     }
     {
-        std::lock_guard<std::mutex> gate(engineGate_);
+        std::lock_guard<EngineGate> gate(engineGate_);
         config.videoport = 0;
         config.videosdp = nullptr;
         config.farvideoport = 0;
@@ -293,7 +293,7 @@ QString CLiveLib::ConnectResolved(int protocol) {
 QString CLiveLib::ConnectRelay() {
     micWithCue = false;
     {
-        std::lock_guard<std::mutex> gate(engineGate_);
+        std::lock_guard<EngineGate> gate(engineGate_);
         config.user = relayUser.constData();
     }
     if (relayUser.isEmpty()) {

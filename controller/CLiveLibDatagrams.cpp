@@ -83,6 +83,17 @@ void CLiveLib::SendUDP(const unsigned char *data, int length) {
 }
 
 void CLiveLib::readPendingDatagrams() {
+    ReadDatagrams();
+    // Decoding for the output comes after the pass and outside the receive
+    // lock, so the send path never waits for it; the engine gate keeps the
+    // engine in place meanwhile.
+    EngineGatePass gate(engineGate_);
+    if (gate.Entered() && engine != nullptr) {
+        engine->FillPlayout();
+    }
+}
+
+void CLiveLib::ReadDatagrams() {
     ReceiveLockHold hold(this);
     auto *buffer = reinterpret_cast<unsigned char *>(receiveBuffer.data());
     const int capacity = static_cast<int>(receiveBuffer.size());

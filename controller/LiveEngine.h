@@ -3,11 +3,13 @@
 // tests, a scripted one. The controller holds one through its factory.
 //
 // Threads: control calls on the GUI thread; ASIOAudioIn on the audio input
-// thread, ASIOAudioOut on the audio output thread, ReceiveUDP on the receive
-// thread. Init, ReInit, RestartEncoder, RestartDecoder and the destructor
-// replace what those threads use: the controller keeps them out meanwhile.
+// thread, ASIOAudioOut on the audio output thread, ReceiveUDP and
+// FillPlayout on the receive thread. Init, ReInit, RestartEncoder,
+// RestartDecoder and the destructor replace what those threads use: the
+// controller keeps them out meanwhile.
 #pragma once
 
+#include "engine/base/EngineTypes.h"
 #include "engine/dsp/InputEQ.h"
 
 #include <cstdint>
@@ -40,6 +42,8 @@ class LiveEngine {
     virtual int32_t *ASIOAudioIn(int32_t *block, int frames, bool send) = 0;
     virtual void ASIOAudioOut(int32_t *block, int frames) = 0;
     virtual int ReceiveUDP(const uint8_t *data, int length) = 0;
+    // After each receive pass: decodes what the output plays next.
+    virtual int FillPlayout() = 0;
 
     // Connection and call control.
     virtual int Register() = 0;
@@ -65,6 +69,9 @@ class LiveEngine {
     virtual void GetMicLevel(int *hold, int *current, int reader) = 0;
     virtual void GetNetLevel(int *hold, int *current) = 0;
     virtual void GetConnectionQuality(ConnectionQuality *far, ConnectionQuality *local) = 0;
+    // Any thread: what the playout of received audio met so far
+    // (diagnostics; an engine without a receiver reports nothing).
+    virtual PlayoutCounts GetPlayoutCounts() { return {}; }
 
     // File playout into the stream.
     virtual int PlayInit(initplay play) = 0;

@@ -25,6 +25,7 @@ class LivelibEngine final : public LiveEngine {
     int ReceiveUDP(const uint8_t *data, int length) override {
         return lib_.ReceiveUDP(data, length);
     }
+    int FillPlayout() override { return lib_.FillPlayout(); }
 
     int Register() override { return lib_.Register(); }
     int Connect() override { return lib_.Connect(); }
@@ -59,6 +60,7 @@ class LivelibEngine final : public LiveEngine {
     void GetConnectionQuality(ConnectionQuality *far, ConnectionQuality *local) override {
         lib_.GetConnectionQuality(far, local);
     }
+    PlayoutCounts GetPlayoutCounts() override { return lib_.GetPlayoutCounts(); }
 
     int PlayInit(initplay play) override { return lib_.PlayInit(play); }
     playstatus *PlayStatus() override { return lib_.PlayStatus(); }

@@ -87,6 +87,18 @@ enum CallState : int {
     CallStreaming = 10,
 };
 
+// What the playout of received audio met so far, for diagnostics: output
+// blocks that broke off a playing stream, by what the receiver was doing
+// then, the lost packets concealed and the datagrams refused as malformed.
+struct PlayoutCounts {
+    uint32_t shortEmptyRing = 0;  // packets were stored, none was decoded in time
+    uint32_t shortLatePacket = 0; // nothing stored: the next packet came late
+    uint32_t shortLostPacket = 0; // a run of lost packets started buffering over
+    uint32_t concealedPackets = 0;
+    uint32_t malformedDatagrams = 0;
+    uint32_t decodedOnDemand = 0; // blocks the output decoded itself, the receive thread late
+};
+
 // The relay protocol's hello record, handed from the receiver to the sender
 // and copied whole. Its layout is the one on the wire.
 struct OrviHelloMessage {

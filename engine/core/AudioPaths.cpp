@@ -171,10 +171,6 @@ void live2lib::ASIOAudioOut(int32_t *block, int frames) {
         if (ASIOGetAudio() >= 1) {
             receiver_->ClearPlayoutReady();
         }
-    } else if (fetchAgain_) {
-        // The last fetch found the receiver busy: without this the output
-        // would wait for the receiver's next alarm with nothing to play.
-        ASIOGetAudio();
     }
     // Received audio, return and cue into the device block.
     const bool usedLast = MixNetworkAudio(block, frames);
@@ -236,12 +232,15 @@ bool live2lib::MixNetworkAudio(int32_t *block, int frames) {
     while (done < frames) {
         WavBuf *buffer = receiveRing_[receiveRead_];
         if (buffer == nullptr) {
-            // Refill within the block: waiting for the block's end would put
-            // silence into the rest of it every time the queue runs out.
-            if (!fetchedAgain && done > 0) {
+            // Whatever the receive thread decoded since: taking it costs no
+            // lock, and waiting for the block's end would put silence into
+            // the rest of it every time the queue runs out. When it decoded
+            // nothing (held up on a busy machine), the next stored packet
+            // is decoded here, if the receiver is free.
+            if (!fetchedAgain) {
                 fetchedAgain = true;
                 usedLast = false;
-                if (ASIOGetAudio() > 0) {
+                if (ASIOGetAudio() > 0 || (receiver_->DecodeOnDemand() && ASIOGetAudio() > 0)) {
                     continue;
                 }
             }
@@ -261,21 +260,65 @@ bool live2lib::MixNetworkAudio(int32_t *block, int frames) {
             usedLast = receiveRing_[receiveRead_] == nullptr;
         }
     }
+    if (done > 0) {
+        CommitShortBlocks(); // the stream plays again: what it missed was a hole
+    }
     if (done < frames) {
         mix(block + done * outChannels_, nullptr, frames - done);
         receiver_->SetError(ReceiveStateNothingToPlay);
         underruns_.fetch_add(1, std::memory_order_relaxed);
+        NoteShortBlock();
     }
     return usedLast;
+}
+
+void live2lib::NoteShortBlock() {
+    switch (receiver_->Phase()) {
+    case PlayoutPhase::Waiting:
+        break; // no stream yet: nothing broke off
+    case PlayoutPhase::Playing:
+        ++(receiver_->StoredAtLastLook() > 0 ? pendingShort_.emptyRing : pendingShort_.latePacket);
+        break;
+    case PlayoutPhase::RebufferLate:
+        ++pendingShort_.latePacket;
+        break;
+    case PlayoutPhase::RebufferLost:
+        ++pendingShort_.lostPacket;
+        break;
+    }
+}
+
+void live2lib::CommitShortBlocks() {
+    if (pendingShort_.emptyRing + pendingShort_.latePacket + pendingShort_.lostPacket == 0) {
+        return;
+    }
+    shortEmptyRing_.fetch_add(pendingShort_.emptyRing, std::memory_order_relaxed);
+    shortLatePacket_.fetch_add(pendingShort_.latePacket, std::memory_order_relaxed);
+    shortLostPacket_.fetch_add(pendingShort_.lostPacket, std::memory_order_relaxed);
+    pendingShort_ = PendingShortBlocks{};
+}
+
+PlayoutCounts live2lib::GetPlayoutCounts() const {
+    PlayoutCounts counts;
+    counts.shortEmptyRing = shortEmptyRing_.load(std::memory_order_relaxed);
+    counts.shortLatePacket = shortLatePacket_.load(std::memory_order_relaxed);
+    counts.shortLostPacket = shortLostPacket_.load(std::memory_order_relaxed);
+    if (receiver_ != nullptr) {
+        counts.concealedPackets = receiver_->ConcealedPackets();
+        counts.malformedDatagrams = receiver_->MalformedDatagrams();
+        counts.decodedOnDemand = receiver_->DecodedOnDemand();
+    }
+    return counts;
 }
 
 int live2lib::ASIOGetAudio() {
     if (receiver_ == nullptr) {
         return 0;
     }
+    // The receive thread decodes and queues; the output only takes what is
+    // queued, without a lock.
     WavBuf *taken[kPlayoutBlocks];
-    const int count = receiver_->SendAudio(taken, FetchLock::Try);
-    fetchAgain_ = count == 0 && receiver_->LastFetchBusy();
+    const int count = GetWavBuf(taken);
     TraceL(3, "SendAudio,size=%d", count);
     for (int i = 0; i < count; ++i) {
         if (receiveRing_[receiveWrite_] != nullptr) {

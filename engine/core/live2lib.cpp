@@ -122,7 +122,7 @@ void live2lib::ClearReceiveRing() {
     receiveWrite_ = 0;
     receiveRead_ = 0;
     receiveOffset_ = 0;
-    fetchAgain_ = false;
+    pendingShort_ = PendingShortBlocks{};
 }
 
 void live2lib::ResetLevels() {
@@ -379,6 +379,8 @@ int live2lib::ReceiveUDP(const uint8_t *data, int length) {
     }
     return receiver_->ReceiveUDP(data, length);
 }
+
+int live2lib::FillPlayout() { return receiver_ != nullptr ? receiver_->FillPlayout() : 0; }
 
 int live2lib::Register() { return sip_ != nullptr ? sip_->Register() : -1; }
 

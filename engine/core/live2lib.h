@@ -11,12 +11,17 @@
 //   what the other threads use: the caller keeps them out meanwhile.
 // - audio input thread: ASIOAudioIn;
 // - audio output thread: ASIOAudioOut and ASIOGetAudio;
-// - receive thread: ReceiveUDP.
-// The core takes no locks. The monitor ring and the return ring each have
-// one writer and one reader thread; positions are published with release
-// order after the samples and read with acquire order. Options, gains and
-// levels cross as single 32-bit atomics. Neither entry allocates, blocks or
-// traces above level 3 in normal operation.
+// - receive thread: ReceiveUDP and FillPlayout (the receiver decodes there).
+// The core takes no locks, and neither audio thread waits for the
+// receiver's: decoded blocks come from the receive thread through the
+// playout ring, which the output reads without a lock; only when that ring
+// is empty while packets are stored (the receive thread held up) does the
+// output try the receiver's lock to decode the next packet itself, and it
+// goes on at once when the lock is busy. The monitor ring and the return
+// ring each have one writer and one reader thread; positions are published
+// with release order after the samples and read with acquire order.
+// Options, gains and levels cross as single 32-bit atomics. Neither entry
+// allocates, blocks or traces above level 3 in normal operation.
 //
 // The object holds about 1 MB of buffers: create it on the heap.
 #pragma once
@@ -68,6 +73,9 @@ class live2lib {
     void ASIOAudioOut(int32_t *block, int frames);
     int ASIOGetAudio();
     int ReceiveUDP(const uint8_t *data, int length);
+    // The receive thread, after each receive pass: decodes what the output
+    // needs next (the receiver's FillPlayout).
+    int FillPlayout();
 
     int Register();
     int Connect();
@@ -105,6 +113,9 @@ class live2lib {
     int MonitorDelayFrames() const { return monitorDelay_.load(std::memory_order_relaxed); }
     // Output blocks that ran out of received audio (underrun, error 1).
     uint32_t OutputUnderruns() const { return underruns_.load(std::memory_order_relaxed); }
+    // Of those, the ones of a hole in a stream, by reason (not those before
+    // a stream started or after it ended), with the receiver's counts.
+    PlayoutCounts GetPlayoutCounts() const;
     // Received buffers dropped because the 16-entry ring was full.
     uint32_t ReceiveRingDrops() const { return ringDrops_.load(std::memory_order_relaxed); }
 
@@ -173,14 +184,25 @@ class live2lib {
     int receiveRead_ = 0;
     int receiveOffset_ = 0;
     uint32_t levelResetsSeen_ = 0;
-    bool fetchAgain_ = false; // the last fetch found the receiver's lock busy
 
     LevelMetering micLevel_{kMaxLevelReaders};
     LevelMetering netLevel_{1};
     OutputMix outputMix_;
 
+    // Output blocks short of received audio are counted once the stream
+    // plays again (a hole); until then they wait here (output thread).
+    struct PendingShortBlocks {
+        uint32_t emptyRing = 0, latePacket = 0, lostPacket = 0;
+    };
+    void NoteShortBlock();
+    void CommitShortBlocks();
+    PendingShortBlocks pendingShort_;
+
     std::atomic<uint32_t> underruns_{0};
     std::atomic<uint32_t> ringDrops_{0};
+    std::atomic<uint32_t> shortEmptyRing_{0};
+    std::atomic<uint32_t> shortLatePacket_{0};
+    std::atomic<uint32_t> shortLostPacket_{0};
 
     OrviHelloMessage hello_{}; // the status call's copy; its name is handed out
     char farAddress_[kFarAddressBytes] = {};

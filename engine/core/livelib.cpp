@@ -25,6 +25,8 @@ int32_t *livelib::ASIOAudioIn(int32_t *block, int frames, bool send) {
 }
 void livelib::ASIOAudioOut(int32_t *block, int frames) { core_->ASIOAudioOut(block, frames); }
 int livelib::ReceiveUDP(const uint8_t *data, int length) { return core_->ReceiveUDP(data, length); }
+int livelib::FillPlayout() { return core_->FillPlayout(); }
+PlayoutCounts livelib::GetPlayoutCounts() const { return core_->GetPlayoutCounts(); }
 
 int livelib::Register() { return core_->Register(); }
 int livelib::Connect() { return core_->Connect(); }

@@ -3,12 +3,13 @@
 //
 // Threads: as the core's (live2lib.h): control calls on the GUI thread,
 // ASIOAudioIn on the audio input thread, ASIOAudioOut on the audio output
-// thread, ReceiveUDP on the controller's receive thread.
+// thread, ReceiveUDP and FillPlayout on the controller's receive thread.
 #pragma once
 
 #include "engine/base/EngineParts.h"
-#include "engine/dsp/InputEQ.h"
+#include "engine/base/EngineTypes.h"
 #include "engine/base/initplay.h"
+#include "engine/dsp/InputEQ.h"
 
 #include <cstdint>
 
@@ -36,6 +37,9 @@ class livelib {
     // Output entry: fills `frames` (1..8192) frames of `outchannels`.
     void ASIOAudioOut(int32_t *block, int frames);
     int ReceiveUDP(const uint8_t *data, int length);
+    // The receive thread, after each pass over the received datagrams:
+    // decodes what the output needs next.
+    int FillPlayout();
 
     int Register();
     int Connect();
@@ -58,6 +62,8 @@ class livelib {
     void GetMicLevel(int *hold, int *current, int reader);
     void GetNetLevel(int *hold, int *current);
     void GetConnectionQuality(ConnectionQuality *far, ConnectionQuality *local);
+    // Any thread: what the playout of received audio met so far.
+    PlayoutCounts GetPlayoutCounts() const;
 
     int PlayInit(initplay play);
     playstatus *PlayStatus();

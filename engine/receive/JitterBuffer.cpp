@@ -198,6 +198,7 @@ void liveudp::WomDoneMsg() {
         payloadCheckPending_ = false;
         startPending_ = false;
         resyncWarning_ = false;
+        phase_.store(PlayoutPhase::Playing, std::memory_order_release);
         playoutReady_.store(1, std::memory_order_release);
         return;
     }
@@ -216,21 +217,51 @@ void liveudp::WomDoneMsg() {
     }
 }
 
-int liveudp::SendAudio(WavBuf **blocks, FetchLock lockMode) {
-    std::unique_lock<std::mutex> guard(lock_, std::defer_lock);
-    if (lockMode == FetchLock::Try) {
-        if (!guard.try_lock()) {
-            lastFetchBusy_.store(true, std::memory_order_relaxed);
-            return 0;
-        }
-    } else {
-        guard.lock();
-    }
-    lastFetchBusy_.store(false, std::memory_order_relaxed);
+int liveudp::SendAudio(WavBuf **blocks) {
+    std::lock_guard<std::mutex> guard(lock_);
     if (!WavBufReady()) {
         return 0;
     }
+    Fetch();
+    const int count = GetWavBuf(blocks);
+    PublishFigures();
+    return count;
+}
 
+int liveudp::FillPlayout() {
+    std::lock_guard<std::mutex> guard(lock_);
+    // Buffering is the start logic's (one stored packet at a time); and a
+    // fetch only comes once the output has played blocks.
+    if (!WavBufReady() || startPending_ || CountWavBufInUse() >= outputQueueTarget_) {
+        return 0;
+    }
+    const int queued = Fetch();
+    PublishFigures();
+    return queued;
+}
+
+bool liveudp::DecodeOnDemand() {
+    std::unique_lock<std::mutex> guard(lock_, std::try_to_lock);
+    // A busy lock means the receive thread is at it: its blocks come soon.
+    // Buffering, a stream still to be detected (opening a decoder may
+    // allocate) and an empty store are the receive thread's.
+    if (!guard.owns_lock() || !WavBufReady() || startPending_ || payloadCheckPending_ ||
+        StoredPackets() == 0) {
+        return false;
+    }
+    const int block = FirstBlockNotInUse(0);
+    onOutputThread_ = true;
+    const bool queued = block >= 0 && PlayUdp(&aWavBuf[block], this);
+    onOutputThread_ = false;
+    if (!queued) {
+        return false;
+    }
+    decodedOnDemand_.fetch_add(1, std::memory_order_relaxed);
+    PublishFigures();
+    return true;
+}
+
+int liveudp::Fetch() {
     const int64_t heldMs = clock_->NowMs() - errorSinceMs_.load(std::memory_order_relaxed);
     if (errorHeld_.load(std::memory_order_relaxed) && heldMs < kErrorHoldMs) {
         TraceL(3, "diff=%d", static_cast<int>(heldMs));
@@ -241,9 +272,10 @@ int liveudp::SendAudio(WavBuf **blocks, FetchLock lockMode) {
     int inUse = CountWavBufInUse();
     int stored = StoredPackets();
     TraceL(3, "rbiu=%d", inUse);
+    int queued = 0;
     for (int next = FirstBlockNotInUse(0); stored > 0 && inUse < outputQueueTarget_ && next >= 0;
          next = next + 1 < kPlayoutBlocks ? FirstBlockNotInUse(next + 1) : -1) {
-        PlayUdp(&aWavBuf[next], this);
+        queued += PlayUdp(&aWavBuf[next], this) ? 1 : 0;
         stored = StoredPackets();
         inUse = CountWavBufInUse();
     }
@@ -284,12 +316,18 @@ int liveudp::SendAudio(WavBuf **blocks, FetchLock lockMode) {
     } else if (inUse == 0) {
         TraceL(2, "Resync");
         ResetReceiver(1);
-        startPending_ = true;
-        startBlocks_ = 0;
+        // Ran dry with nothing stored: the packets are late (unless a run
+        // of losses restarted buffering already).
+        StartBuffering(startPending_ ? phase_.load(std::memory_order_relaxed)
+                                     : PlayoutPhase::RebufferLate);
     }
-    const int count = GetWavBuf(blocks);
-    PublishFigures();
-    return count;
+    return queued;
+}
+
+void liveudp::StartBuffering(PlayoutPhase why) {
+    startPending_ = true;
+    startBlocks_ = 0;
+    phase_.store(why, std::memory_order_release);
 }
 
 void liveudp::PublishFigures() {
@@ -301,6 +339,7 @@ void liveudp::PublishFigures() {
     figPacketsPerSecond_.store(packetsPerSecond_, std::memory_order_relaxed);
     figTotalBuffered_.store(totalBuffered_, std::memory_order_relaxed);
     figUnderruns_.store(underruns_, std::memory_order_relaxed);
+    figStored_.store(StoredPackets(), std::memory_order_relaxed);
 }
 
 int liveudp::BufferMs() const {

@@ -42,21 +42,20 @@ int LoadUdp(WavBuf *block, liveudp *receiver) {
     return frames;
 }
 
-void PlayWriteUdp(WavBuf *block) {
+bool PlayWriteUdp(WavBuf *block) {
     const int wp = SendWavBufWp.load(std::memory_order_relaxed);
     const int next = (wp + 1) % kPlayoutBlocks;
     if (next == SendWavBufRp.load(std::memory_order_acquire)) {
         LoadUnprepare(block); // ring full
-        return;
+        return false;
     }
     SendWavBufNr[wp] = block;
     SendWavBufWp.store(next, std::memory_order_release);
+    return true;
 }
 
-void PlayUdp(WavBuf *block, liveudp *receiver) {
-    if (LoadUdp(block, receiver) > 0) {
-        PlayWriteUdp(block);
-    }
+bool PlayUdp(WavBuf *block, liveudp *receiver) {
+    return LoadUdp(block, receiver) > 0 && PlayWriteUdp(block);
 }
 
 void LoadUnprepare(WavBuf *block) { block->inuse.store(0, std::memory_order_release); }

@@ -2,11 +2,14 @@
 // the audio output path.
 //
 // Threads: InitWavBuf runs on the GUI thread while no receiver decodes and no
-// output fetches (engine Init and ReInit). Every other call runs under a
-// receiver's lock, on the receive thread or the audio output thread. The only
-// change made outside that lock is the output path clearing a block's in-use
-// flag once it has played the block (release order); producers read the flag
-// with acquire order.
+// output fetches (engine Init and ReInit). The ring has one producer and one
+// consumer: the receiver queues blocks (PlayWriteUdp, under its lock: on the
+// receive thread, or on the output thread when it decodes on demand) and the
+// audio output thread takes them (GetWavBuf) without any lock. Each side
+// writes only its own index, after the entries it concerns (release order),
+// and reads the other's with acquire order. The output path clears a block's
+// in-use flag once it has played the block (release order); producers read
+// the flag with acquire order.
 #pragma once
 
 #include "engine/base/EngineTypes.h"
@@ -37,13 +40,13 @@ bool WavBufReady();
 // not queued. Returns the frames.
 int LoadUdp(WavBuf *block, liveudp *receiver);
 
-// Queues the block at the write index. A full ring takes nothing: the block is
-// freed again.
-void PlayWriteUdp(WavBuf *block);
+// Queues the block at the write index; true when it was. A full ring takes
+// nothing: the block is freed again.
+bool PlayWriteUdp(WavBuf *block);
 
 // LoadUdp, then PlayWriteUdp when the decode gave frames: an empty block stays
-// free, so it can never be queued twice.
-void PlayUdp(WavBuf *block, liveudp *receiver);
+// free, so it can never be queued twice. True when a block was queued.
+bool PlayUdp(WavBuf *block, liveudp *receiver);
 
 // Clears the block's in-use flag.
 void LoadUnprepare(WavBuf *block);

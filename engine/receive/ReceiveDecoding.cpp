@@ -44,17 +44,32 @@ inline void Publish(int *field, int value) { __atomic_store_n(field, value, __AT
 
 // One block: read, detect, decode, convert, map channels.
 int liveudp::WavLoadUdp(int32_t *out) {
+    int32_t history[kReadHistory];
+    std::memcpy(history, readHistory_, sizeof history);
     int length = RecMsg(mpdecinbuf);
     const uint8_t *data = mpdecinbuf;
+    if (length > 0 && !payloadCheckPending_ && PayloadTypeChanged(data, length)) {
+        TraceL(2, "payload type %d after %d: the stream is checked again", readPayloadType_,
+               streamPayloadType_);
+        payloadCheckPending_ = true;
+    }
+    if (length > 0 && payloadCheckPending_ && onOutputThread_) {
+        // Detecting the stream may open a decoder: the read is taken back
+        // and left for the receive thread.
+        tags_[lastTakenSlot_] = lastTakenTag_;
+        std::memcpy(readHistory_, history, sizeof history);
+        return 0;
+    }
     if (length == -1 && !lastReadWasDummy_) {
         ++underruns_;
+        concealed_.fetch_add(1, std::memory_order_relaxed);
         ++lossRun_;
         const int limit =
             packetsPerSecond_ < kLossRunPacketRate ? kShortLossRun : packetsPerSecond_ / 4;
         if (lossRun_ >= limit) {
             lossRun_ = 0;
             payloadCheckPending_ = true;
-            startPending_ = true;
+            StartBuffering(PlayoutPhase::RebufferLost);
             ResetReceiver(-1);
         }
     } else {
@@ -64,7 +79,7 @@ int liveudp::WavLoadUdp(int32_t *out) {
                 PublishFigures();
                 return 0;
             }
-            if (lastPayloadType_ == kOwnOpusPayloadType) {
+            if (readPayloadType_ == kOwnOpusPayloadType) {
                 ++data;
                 --length;
             }
@@ -149,13 +164,13 @@ liveudp::Detection liveudp::CheckPayload(const uint8_t *data, int length) {
     receivedCodec_ = -1;
     netRateHz_ = 48000;
     averageBlock_ = 0;
-    TraceL(2, "Checking new payload:%d", lastPayloadType_);
+    TraceL(2, "Checking new payload:%d", readPayloadType_);
     ReceiveMedia media;
     if (sip_ != nullptr) {
         sip_->GetReceiveMedia(&media);
         TraceL(2, "nacip new payload:%d", media.payloadType);
     }
-    const int pt = lastPayloadType_;
+    const int pt = readPayloadType_;
     StreamFormat format;
     bool found = false;
     if (protocol_ == ProtocolRawUDP) {
@@ -166,20 +181,42 @@ liveudp::Detection liveudp::CheckPayload(const uint8_t *data, int length) {
         if (pt != media.payloadType) {
             TraceL(2, "wrong incoming payload:%d , SIP says:%d", pt, media.payloadType);
         }
-    } else if (pt == kMpegAudioPayloadType || (pt == kMayahPayloadType && !IsSip())) {
-        found = DetectMpegFamily(data, length, &format);
-    } else if (pt == kOwnOpusPayloadType) {
-        format = StreamFormat{EncoderOpusAudio, kOpusRateHz, 0, data[0] * kOpusKbpsPerHeaderStep};
-        found = true;
-    } else if (pt == kOwnHeaderPayloadType) {
-        found = DetectOwnHeader(data[0], &format);
     } else {
-        found = DetectStaticPayload(pt, &format);
+        found = FindFormat(pt, data, length, &format);
     }
     if (!found) {
         return Detection::NoCodec;
     }
     return OpenStream(format, length, data);
+}
+
+bool liveudp::FindFormat(int pt, const uint8_t *data, int length, StreamFormat *format) const {
+    if (pt == kMpegAudioPayloadType || (pt == kMayahPayloadType && !IsSip())) {
+        return DetectMpegFamily(data, length, format);
+    }
+    if (pt == kOwnOpusPayloadType) {
+        *format = StreamFormat{EncoderOpusAudio, kOpusRateHz, 0, data[0] * kOpusKbpsPerHeaderStep};
+        return true;
+    }
+    if (pt == kOwnHeaderPayloadType) {
+        return DetectOwnHeader(data[0], format);
+    }
+    return DetectStaticPayload(pt, format);
+}
+
+bool liveudp::PayloadTypeChanged(const uint8_t *data, int length) const {
+    // Raw UDP has no payload type; dynamic SIP payloads follow the
+    // negotiation, not the packets.
+    if (streamPayloadType_ < 0 || readPayloadType_ == streamPayloadType_ ||
+        protocol_ == ProtocolRawUDP || (IsSip() && readPayloadType_ >= kFirstDynamicPayloadType)) {
+        return false;
+    }
+    StreamFormat format;
+    if (!FindFormat(readPayloadType_, data, length, &format)) {
+        return false; // comfort noise, DTMF, anything unknown: the stream plays on
+    }
+    return format.codec != streamFormat_.codec || format.rateHz != streamFormat_.rateHz ||
+           format.channels != streamFormat_.channels;
 }
 
 liveudp::Detection liveudp::OpenStream(const StreamFormat &format, int length,
@@ -201,7 +238,7 @@ liveudp::Detection liveudp::OpenStream(const StreamFormat &format, int length,
     mp2FrameBytes_ = f.mp2FrameBytes;
     if (opus) {
         // Our Opus header byte goes before the decoder sees the packet.
-        const int skip = lastPayloadType_ == kOwnOpusPayloadType && protocol_ != ProtocolRawUDP;
+        const int skip = readPayloadType_ == kOwnOpusPayloadType && protocol_ != ProtocolRawUDP;
         const int channels = AllMPDecInit(f.codec, 0, length - skip, data + skip);
         if (channels == 0) {
             receivedCodec_ = -1;
@@ -225,6 +262,8 @@ liveudp::Detection liveudp::OpenStream(const StreamFormat &format, int length,
         }
     }
     payloadCheckPending_ = false;
+    streamPayloadType_ = readPayloadType_;
+    streamFormat_ = format;
     InitSRCDown(&conv_, netRateHz_, outRateHz_);
     conv_.channels = receivedChannels_;
     pendingFrames_ = 0;
@@ -242,7 +281,7 @@ bool liveudp::CheckDynamicPayload(const uint8_t *data, int length, StreamFormat 
     if (sip_->ClearMode() || media.payloadType == -2) {
         const bool found = FormatFromOwnCodec(*config_, format);
         if (media.payloadType == -2) {
-            sip_->SetReceivePayloadType(lastPayloadType_);
+            sip_->SetReceivePayloadType(readPayloadType_);
         }
         return found;
     }

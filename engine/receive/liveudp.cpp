@@ -58,6 +58,7 @@ liveudp::liveudp(initlive *config, const ReceiverClock *clock)
       clock_(clock != nullptr ? clock : &SteadyReceiverClock()) {
     std::memset(tags_, 0, sizeof tags_);
     std::memset(lengths_, 0, sizeof lengths_);
+    std::memset(payloadTypes_, 0, sizeof payloadTypes_);
     std::memset(convIn_, 0, sizeof convIn_);
     std::memset(lastBlock_, 0, sizeof lastBlock_);
     farReport_[0] = -1;
@@ -77,6 +78,9 @@ void liveudp::InitialState(bool construction) {
     dup_ = DuplicateWatch{};
     duplicatesLastWindow_ = 0;
     currentSeq_ = -1;
+    readPayloadType_ = -1;
+    streamPayloadType_ = -1;
+    streamFormat_ = StreamFormat{};
     timeBaseMs_ = clock_->NowMs();
     errorHeld_ = false;
     if (construction) {
@@ -86,6 +90,7 @@ void liveudp::InitialState(bool construction) {
     }
 
     startPending_ = true;
+    phase_.store(PlayoutPhase::Waiting, std::memory_order_release);
     resyncWarning_ = false;
     payloadCheckPending_ = true;
     playoutReady_ = 0;
@@ -333,6 +338,9 @@ int liveudp::CheckNewRTP(const uint8_t *p, int length, int slot, RtpHeader *head
 void liveudp::Store(const uint8_t *data, const RtpHeader &header, int slot) {
     tags_[slot] = 0;
     lengths_[slot] = header.payloadLength;
+    payloadTypes_[slot] = static_cast<int16_t>(
+        IsRtpProtocol(protocol_) && protocol_ != ProtocolRawUDP ? header.payloadType
+                                                                : lastPayloadType_);
     std::memcpy(slots_[slot], data + header.payloadOffset,
                 static_cast<size_t>(header.payloadLength));
     std::memcpy(lastSsrc_, header.ssrc, sizeof lastSsrc_);
@@ -476,6 +484,9 @@ int liveudp::RecMsg(uint8_t *dest) {
     const int expected = (readHistory_[kReadHistory - 2] + 1) & 0xFFFF;
     auto take = [&](int s) {
         readHistory_[kReadHistory - 1] = tags_[s] - 1;
+        lastTakenSlot_ = s;
+        lastTakenTag_ = tags_[s];
+        readPayloadType_ = payloadTypes_[s];
         const int length = lengths_[s];
         if (dest != nullptr) {
             std::memcpy(dest, slots_[s], static_cast<size_t>(length));

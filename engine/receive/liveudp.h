@@ -11,19 +11,26 @@
 // construction.
 //
 // Threads:
-// - ReceiveUDP: the controller's receive thread (it also starts playout and
-//   refills the output queue from there).
-// - SendAudio: the audio output thread, with FetchLock::Try (a busy lock gives
-//   no blocks at once, so the output never waits); tests and the receive
-//   thread may wait.
+// - ReceiveUDP and FillPlayout: the controller's receive thread. It starts
+//   playout, detects the stream, opens its decoder, decodes ahead and keeps
+//   the output queue at its target; the decoded blocks reach the audio
+//   output thread through the playout ring (PlayoutBuffers.h), which that
+//   thread reads without any lock, so the output never waits for the
+//   receiver.
+// - DecodeOnDemand: the audio output thread, only when it finds nothing
+//   decoded (the receive thread was held up): it tries the lock and never
+//   waits, and it only decodes with the decoder already open.
+// - SendAudio: a fetch and the hand-over in one, for callers that play on
+//   the thread that receives (tests, tools).
 // - setOption, ReInitPayload, TakeHelloMessage, AllMPDecExit, SetSipEndpoint:
 //   the GUI thread, while the engine is not being rebuilt.
 // - SetError: any engine thread (input path: 4, output path: 1).
 // - The figure getters (Quality, SequenceErrors, ...) and PlayoutReady: any
 //   thread, without the lock; each figure is one 32-bit value.
-// One lock serialises ReceiveUDP, SendAudio, setOption, ReInitPayload and the
-// hello record; every other member function is called with it held (or, in
-// tests, from one thread only).
+// One lock serialises ReceiveUDP, FillPlayout, SendAudio, DecodeOnDemand
+// (which only tries it), setOption, ReInitPayload and the hello record;
+// every other member function is called with it held (or, in tests, from one
+// thread only).
 #pragma once
 
 #include "engine/base/EngineTypes.h"
@@ -72,8 +79,14 @@ enum ReceiveResult : int {
     ReceiveNotRtp = 6,       // not RTP version 2 (STUN, keep-alives, anything else)
 };
 
-// How SendAudio takes the receiver's lock.
-enum class FetchLock { Wait, Try };
+// Where playout stands, for the output path to tell why it found nothing to
+// play.
+enum class PlayoutPhase : int {
+    Waiting,      // buffering the first packets since construction or ReInitPayload
+    Playing,      // blocks are decoded ahead of the output
+    RebufferLate, // the output ran dry with nothing stored: the packets came late
+    RebufferLost, // a run of lost packets started buffering over
+};
 
 // Frames of the last decoded block, process-wide as the decoders share it.
 extern std::atomic<int> LastDecodedFrames;
@@ -106,11 +119,27 @@ class liveudp {
     // dropped and counted and changes nothing else.
     int ReceiveUDP(const uint8_t *data, int length);
 
-    // The output path's fetch: keeps the output queue and the store at their
-    // targets and hands over the queued blocks into `blocks` (room for
-    // kPlayoutBlocks). Returns the count; 0 at once when `lock` is Try and the
-    // lock is busy.
-    int SendAudio(WavBuf **blocks, FetchLock lock);
+    // The receive thread's refill, after each receive pass: once the output
+    // has played blocks (fewer than the output queue target are in use) it
+    // runs the fetch: receive state, top-up to the target, drift control and
+    // resync. Returns the blocks it queued.
+    int FillPlayout();
+
+    // A fetch that also hands the queued blocks over into `blocks` (room for
+    // kPlayoutBlocks): the output path and the receiver on one thread.
+    // Returns the count.
+    int SendAudio(WavBuf **blocks);
+
+    // The output thread, when the playout ring is empty while a stream
+    // plays: decodes and queues the next stored packet at once, when the
+    // lock is free, the decoder open and a packet stored. True when a block
+    // was queued.
+    bool DecodeOnDemand();
+    // Blocks the output thread decoded itself, and lost packets concealed,
+    // over the receiver's life (the underrun figure starts again with
+    // ReInitPayload).
+    uint32_t DecodedOnDemand() const { return decodedOnDemand_.load(std::memory_order_relaxed); }
+    uint32_t ConcealedPackets() const { return concealed_.load(std::memory_order_relaxed); }
 
     // Options 14 (SSRC filter) and 16 (jitter minimum and maximum, ms).
     void setOption(int option, int value);
@@ -134,9 +163,10 @@ class liveudp {
     // Raised when blocks are queued that the output should fetch now.
     bool PlayoutReady() const { return playoutReady_.load(std::memory_order_acquire) != 0; }
     void ClearPlayoutReady() { playoutReady_.store(0, std::memory_order_release); }
-    // True when the last SendAudio with FetchLock::Try found the lock busy and
-    // did nothing, so the caller knows to fetch again.
-    bool LastFetchBusy() const { return lastFetchBusy_.load(std::memory_order_relaxed); }
+    // Any thread: where playout stands, and the packets stored at the last
+    // intake or fetch.
+    PlayoutPhase Phase() const { return phase_.load(std::memory_order_acquire); }
+    int StoredAtLastLook() const { return figStored_.load(std::memory_order_relaxed); }
 
     ReceiverQuality Quality() const;
     // For the sender's quality report.
@@ -226,12 +256,22 @@ class liveudp {
     void CountDuplicate(int tag);
     void TakeHello(const uint8_t *data, int length);
     void DropOldestPacket();
+    // The fetch of FillPlayout and SendAudio, lock held; the blocks it queued.
+    int Fetch();
+    // Back to buffering, with the reason for the output path.
+    void StartBuffering(PlayoutPhase why);
     void SetJitterBounds(uint32_t word);
     void PublishFigures();
     bool IsSip() const;
     bool ReportsToConfig() const;
 
     Detection CheckPayload(const uint8_t *data, int length);
+    // The format a static or our own payload type names, without changing
+    // anything; false for payloads the detection does not know.
+    bool FindFormat(int payloadType, const uint8_t *data, int length, StreamFormat *format) const;
+    // The packet just read carries another payload type than the stream's
+    // and names another playable format: the far end changed its codec.
+    bool PayloadTypeChanged(const uint8_t *data, int length) const;
     bool CheckDynamicPayload(const uint8_t *data, int length, StreamFormat *format);
     Detection OpenStream(const StreamFormat &format, int length, const uint8_t *data);
     int DecodeMp2(int32_t *out, int length, const uint8_t *data, int capacitySamples);
@@ -247,6 +287,7 @@ class liveudp {
     uint8_t slots_[kPacketSlots][kSlotBytes];
     int32_t tags_[kPacketSlots];    // 0 free; seq + 1; -1 resync dummy; -2 minimum-growth dummy
     int32_t lengths_[kPacketSlots]; // payload bytes
+    int16_t payloadTypes_[kPacketSlots]; // each stored packet's own
     int protocol_;
     uint8_t lastSsrc_[4] = {};
     int lastPayloadType_ = -1;
@@ -255,6 +296,17 @@ class liveudp {
     int syntheticSeq_ = 0;
     int32_t readHistory_[kReadHistory] = {};
     int currentSeq_ = -1;
+    // The payload type of the packet read last, and of the packet the
+    // stream's decoder was opened on (-1: none).
+    int readPayloadType_ = -1;
+    int streamPayloadType_ = -1;
+    StreamFormat streamFormat_;
+    // The slot and tag RecMsg took last, so a read can be taken back.
+    int lastTakenSlot_ = -1;
+    int32_t lastTakenTag_ = 0;
+    // DecodeOnDemand runs: a packet that needs its stream detected (which
+    // may open a decoder and allocate) is left for the receive thread.
+    bool onOutputThread_ = false;
     // The last read gave a dummy: its tag -1 looks like a lost packet, but
     // it is delay added on purpose and no loss.
     bool lastReadWasDummy_ = false;
@@ -280,7 +332,9 @@ class liveudp {
     bool resyncWarning_ = false;
     bool payloadCheckPending_ = true;
     std::atomic<int> playoutReady_{0};
-    std::atomic<bool> lastFetchBusy_{false};
+    std::atomic<PlayoutPhase> phase_{PlayoutPhase::Waiting};
+    std::atomic<uint32_t> decodedOnDemand_{0};
+    std::atomic<uint32_t> concealed_{0}; // lost packets concealed, over the receiver's life
     int jitterMinMs_ = 0;
     int jitterMaxMs_ = 0;
     int dynLatency_ = 0; // [1/256 ms]
@@ -337,4 +391,5 @@ class liveudp {
     std::atomic<int32_t> figPacketsPerSecond_{0};
     std::atomic<int32_t> figTotalBuffered_{0};
     std::atomic<int32_t> figUnderruns_{0};
+    std::atomic<int32_t> figStored_{0};
 };

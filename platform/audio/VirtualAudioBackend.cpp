@@ -25,6 +25,23 @@ struct VirtualAudioBackend::Device {
     size_t capturedFrames = 0;
     size_t droppedFrames = 0;
 
+    std::atomic<long> inputBlocks{0};
+    std::atomic<long> outputBlocks{0};
+
+    // The device's one clock when its streams share it (inputLagFrames >= 0):
+    // taken at the first start of any of its streams.
+    std::mutex clockMutex;
+    bool clockStarted = false;
+    std::chrono::steady_clock::time_point clockStart;
+    std::chrono::steady_clock::time_point ClockStart() {
+        std::lock_guard<std::mutex> hold(clockMutex);
+        if (!clockStarted) {
+            clockStarted = true;
+            clockStart = std::chrono::steady_clock::now();
+        }
+        return clockStart;
+    }
+
     int channels(Direction direction) const {
         const auto &buffers =
             direction == Direction::Input ? setup.inputBuffers : setup.outputBuffers;
@@ -111,13 +128,25 @@ class VirtualAudioBackend::Stream final : public AudioStream {
   private:
     void RunRealTime() {
         using Clock = std::chrono::steady_clock;
-        const auto begin = Clock::now();
+        const auto period = [this](int64_t frames) {
+            return std::chrono::nanoseconds(frames * int64_t(1000000000) / rateHz_);
+        };
+        auto begin = Clock::now();
         int64_t blocks = 0;
+        const int lag = device_->setup.inputLagFrames;
+        if (lag >= 0) {
+            // On the device's clock: the next of its block deadlines, the
+            // input's shifted by the lag.
+            begin = device_->ClockStart() + period(direction_ == Direction::Input ? lag : 0);
+            const auto now = Clock::now();
+            if (now > begin) {
+                blocks = (now - begin) / period(blockFrames_);
+            }
+        }
         std::unique_lock<std::mutex> lock(runMutex_);
         while (!stopRequested_) {
             ++blocks;
-            const auto due = begin + std::chrono::nanoseconds(blocks * blockFrames_ *
-                                                              int64_t(1000000000) / rateHz_);
+            const auto due = begin + period(blocks * blockFrames_);
             if (wake_.wait_until(lock, due, [this] { return stopRequested_; })) {
                 break;
             }
@@ -135,9 +164,11 @@ class VirtualAudioBackend::Stream final : public AudioStream {
         if (direction_ == Direction::Input) {
             source_.render(block_.data(), blockFrames_, totalChannels_);
             adapter_.deliverInput(handler_, block_.data(), blockFrames_);
+            device_->inputBlocks.fetch_add(1, std::memory_order_relaxed);
             return;
         }
         adapter_.fetchOutput(handler_, block_.data(), blockFrames_);
+        device_->outputBlocks.fetch_add(1, std::memory_order_relaxed);
         std::lock_guard<std::mutex> hold(device_->captureMutex);
         const size_t capacityFrames = device_->capture.size() / static_cast<size_t>(totalChannels_);
         const size_t room = capacityFrames - device_->capturedFrames;
@@ -243,6 +274,14 @@ size_t VirtualAudioBackend::droppedCaptureFrames(const std::string &device) {
     }
     std::lock_guard<std::mutex> hold(d->captureMutex);
     return d->droppedFrames;
+}
+
+long VirtualAudioBackend::blocksRun(const std::string &device, Direction direction) {
+    auto d = findDevice(device);
+    if (!d) {
+        return 0;
+    }
+    return (direction == Direction::Input ? d->inputBlocks : d->outputBlocks).load();
 }
 
 bool VirtualAudioBackend::writeCapturedWav(const std::string &device, const std::string &path,

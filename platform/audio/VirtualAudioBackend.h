@@ -29,6 +29,13 @@ struct VirtualDeviceSetup {
     // for, it acts as a device that demands more.
     int blockFrames = kDefaultFramesPerBuffer;
     bool failOpen = false; // every open fails
+    // Real-time clock: how the device's input and output threads stand to
+    // each other. Below 0 each stream is paced from its own start, so they
+    // fall into whatever phase their starts give. From 0 on both run on the
+    // device's one clock, an input block that many frames after each output
+    // block: 0 puts the two callbacks at the same moment, as on a sound card
+    // whose input and output interrupts coincide.
+    int inputLagFrames = -1;
 };
 
 enum class VirtualClock {
@@ -64,6 +71,8 @@ class VirtualAudioBackend : public AudioBackend {
     void setCaptureCapacity(size_t frames);
     std::vector<int32_t> captured(const std::string &device, int *channels = nullptr);
     size_t droppedCaptureFrames(const std::string &device);
+    // Blocks the device's streams of that direction have run.
+    long blocksRun(const std::string &device, Direction direction);
     bool writeCapturedWav(const std::string &device, const std::string &path, int rateHz,
                           std::string *error);
 

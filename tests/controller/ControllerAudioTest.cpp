@@ -129,14 +129,22 @@ TEST_F(ControllerAudio, AMonoWriterGetsTheLeftChannelAndTheRecordTimeCounts) {
     controller.micOn = true;
     script.recordEchoesInput = true;
     StartAudio();
-    backend->pump(48128);
+    // 48128 frames at the writer's 8000 Hz: 6 s; the hand-over runs every
+    // eight blocks, as its timer would.
+    for (int frames = 256; frames <= 48128; frames += 256) {
+        backend->pump(256);
+        if (frames % 2048 == 0) {
+            controller.PostAudioEvents();
+        }
+    }
+    controller.PostAudioEvents();
 
     ASSERT_EQ(writer.framesWritten, 48128);
     ASSERT_EQ(writer.samples.size(), 48128u);
     for (int f = 0; f < 48128; ++f) {
         ASSERT_EQ(writer.samples[f], Tagged(0, f)) << f;
     }
-    // 48128 frames at the writer's 8000 Hz: 6 s; one redraw per second change.
+    // One redraw per change of the second.
     EXPECT_EQ(controller.recordSeconds, 6);
     EXPECT_EQ(log.Count("redrawRecord"), 6);
 }
@@ -171,6 +179,7 @@ TEST_F(ControllerAudio, PlayTimeCountsThePartialSecondAndStopsAtTheEnd) {
     StartAudio();
 
     backend->pump(256);
+    controller.PostAudioEvents();
     EXPECT_EQ(controller.remainingSamples, 744);
     EXPECT_EQ(controller.playMinutes, 0);
     EXPECT_EQ(controller.playSeconds, 1); // 0:01 for the last partial second
@@ -193,8 +202,10 @@ TEST_F(ControllerAudio, TheCursorWaitsTwentyMsAfterThePlayStart) {
     StartAudio();
 
     backend->pump(768); // 16 ms
+    controller.PostAudioEvents();
     EXPECT_EQ(log.Count("newPlayingSample"), 0);
     backend->pump(256); // 21 ms: the cursor shows 100 + 1 ms
+    controller.PostAudioEvents();
     EXPECT_EQ(log.Lines().back(), "newPlayingSample 101");
 }
 
@@ -205,13 +216,21 @@ TEST_F(ControllerAudio, TheCursorMovesAtMostTwentyFiveTimesASecond) {
     StartAudio();
 
     backend->pump(1024);
+    controller.PostAudioEvents();
     EXPECT_EQ(log.Count("newPlayingSample"), 1);
     const std::vector<std::string> lines = log.Lines();
     // 1024 frames at 48 kHz are 940 samples of the 44.1 kHz file: 21 ms, shown as 1.
     EXPECT_NE(std::find(lines.begin(), lines.end(), "newPlayingSample 1"), lines.end());
 
-    backend->pump(48000 - 1024);
-    const int perSecond = log.Count("newPlayingSample");
+    // The rest of the second, with the hand-over every 40 ms as its timer
+    // runs it; it shows the latest position each time.
+    for (int done = 1024; done < 48000;) {
+        const int frames = std::min(1920, 48000 - done);
+        backend->pump(frames);
+        controller.PostAudioEvents();
+        done += frames;
+    }
+    const int perSecond = log.Count("newPlayingSample") - 1; // after the first one
     EXPECT_GE(perSecond, 20);
     EXPECT_LE(perSecond, 25);
     // The shown time counts down whole seconds: one redraw per change.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -76,6 +77,84 @@ TEST(ControllerGate, AudioNeverEntersTheEngineDuringAReconfiguration) {
     EXPECT_GT(script.outputCalls, 20);
     EXPECT_GT(writer.framesWritten, 0);
     EXPECT_EQ(script.created, script.deleted);
+}
+
+// The two audio threads use the engine at the same time: neither drops or
+// silences a block because the other is inside.
+TEST(ControllerGate, TheAudioThreadsPassItTogether) {
+    FakeEngineScript script;
+    CLiveLib controller(nullptr, FakeEngineFactory(&script));
+    controller.micOn = true;
+    controller.Startlivelib(0);
+    AudioIsOn = true;
+    std::vector<int32_t> input(512, 0x11111111);
+    std::vector<int32_t> output(512, 0x22222222);
+    // Each entry, once inside the engine, stays until the other one came in
+    // too (at most 2 s).
+    std::atomic<bool> inputInside{false};
+    std::atomic<bool> outputInside{false};
+    auto awaitOther = [](std::atomic<bool> &mine, const std::atomic<bool> &other) {
+        mine = true;
+        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        while (!other && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+    };
+    script.insideInput = [&] { awaitOther(inputInside, outputInside); };
+    script.insideOutput = [&] { awaitOther(outputInside, inputInside); };
+    std::thread inputThread([&] { controller.AudioInputBuffer(input.data(), 2048, 0); });
+    std::thread outputThread([&] { controller.AudioOutputBuffer(output.data(), 2048); });
+    inputThread.join();
+    outputThread.join();
+    AudioIsOn = false;
+
+    EXPECT_TRUE(inputInside && outputInside) << "one entry was kept out by the other";
+    EXPECT_EQ(script.inputCalls, 1);
+    EXPECT_EQ(script.outputCalls, 1);
+    EXPECT_EQ(output, std::vector<int32_t>(512, script.outputValue));
+    EXPECT_EQ(controller.inputBlocksKeptOut, 0);
+    EXPECT_EQ(controller.outputBlocksKeptOut, 0);
+}
+
+// A device whose input and output threads run in one phase (their callbacks
+// coincide) or half a block apart, on the real-time clock, with an engine
+// that takes a while per block: every device block reaches the engine.
+TEST(ControllerGate, ADeviceInOnePhaseLosesNoBlock) {
+    for (const int lagFrames : {0, 128}) {
+        auto backend =
+            std::make_shared<orviaudio::VirtualAudioBackend>(orviaudio::VirtualClock::RealTime);
+        testsupport::InstallVirtualDesk(backend, {}, lagFrames);
+        FakeEngineScript script(1 << 22);
+        // 0.3 ms inside the engine per block: the two overlap on every block
+        // in one phase.
+        auto busy = [] {
+            const auto until = std::chrono::steady_clock::now() + 300us;
+            while (std::chrono::steady_clock::now() < until) {
+            }
+        };
+        script.insideInput = busy;
+        script.insideOutput = busy;
+        {
+            CLiveLib controller(nullptr, FakeEngineFactory(&script));
+            controller.inputDevice = OrviAudioDevice(true);
+            controller.outputDevice = OrviAudioDevice(true);
+            controller.micOn = true;
+            controller.Startlivelib(0);
+            ASSERT_EQ(controller.AudioOn(0, 0), 0) << controller.audioError().toStdString();
+            std::this_thread::sleep_for(1s);
+            controller.AudioOff();
+            EXPECT_EQ(controller.inputBlocksKeptOut, 0) << lagFrames;
+            EXPECT_EQ(controller.outputBlocksKeptOut, 0) << lagFrames;
+        }
+        orviaudio::SetProcessAudioBackend(nullptr);
+        EXPECT_GT(script.inputCalls, 100) << lagFrames;
+        // A block that comes as AudioOff turns the audio off skips the
+        // engine: one per direction at most.
+        const long inputBlocks = backend->blocksRun("Desk", orviaudio::Direction::Input);
+        const long outputBlocks = backend->blocksRun("Desk", orviaudio::Direction::Output);
+        EXPECT_GE(script.inputCalls, inputBlocks - 1) << lagFrames << " of " << inputBlocks;
+        EXPECT_GE(script.outputCalls, outputBlocks - 1) << lagFrames << " of " << outputBlocks;
+    }
 }
 
 // While the engine is being changed, an input block skips it and a running

@@ -2,7 +2,7 @@
 // emitted ("LiveActive true", "UpdateStatusLabel S|  |S"). Used by the
 // controller's tests and the headless driver.
 //
-// Threads: signals from the audio threads arrive on those threads (direct
+// Threads: signals from the receive thread arrive on it (direct
 // connections), so the log takes a lock; tests only, never in the product.
 #pragma once
 
@@ -22,45 +22,48 @@ class ControllerSignalLog {
     // sink, when given, also sees every line as it arrives.
     explicit ControllerSignalLog(CLiveLib *controller,
                                  std::function<void(const std::string &)> sink = {})
-        : sink_(std::move(sink)) {
-        auto c = controller;
-        QObject::connect(c, &CLiveLib::SendToRemote, [this](int v) { Add("SendToRemote", v); });
-        QObject::connect(c, &CLiveLib::UpdateStatusLabel,
-                         [this](QString t) { Add("UpdateStatusLabel " + Visible(t)); });
-        QObject::connect(c, &CLiveLib::UpdateCall, [this](QString t, int v) {
-            Add("UpdateCall " + Visible(t) + " " + std::to_string(v));
-        });
-        QObject::connect(c, &CLiveLib::StopPlay, [this] { Add("StopPlay"); });
-        QObject::connect(c, &CLiveLib::redrawPlay, [this] { Add("redrawPlay"); });
-        QObject::connect(c, &CLiveLib::redrawRecord, [this] { Add("redrawRecord"); });
-        QObject::connect(c, &CLiveLib::RecordFileIncremented,
-                         [this](int v) { Add("RecordFileIncremented", v); });
-        QObject::connect(c, &CLiveLib::LiveActive,
-                         [this](bool on) { Add(on ? "LiveActive true" : "LiveActive false"); });
-        QObject::connect(c, &CLiveLib::StartStopTimer, [this](int type, int ms) {
+        : controller_(controller), sink_(std::move(sink)) {
+        On(&CLiveLib::SendToRemote, [this](int v) { Add("SendToRemote", v); });
+        On(&CLiveLib::UpdateStatusLabel,
+           [this](QString t) { Add("UpdateStatusLabel " + Visible(t)); });
+        On(&CLiveLib::UpdateCall,
+           [this](QString t, int v) { Add("UpdateCall " + Visible(t) + " " + std::to_string(v)); });
+        On(&CLiveLib::StopPlay, [this] { Add("StopPlay"); });
+        On(&CLiveLib::redrawPlay, [this] { Add("redrawPlay"); });
+        On(&CLiveLib::redrawRecord, [this] { Add("redrawRecord"); });
+        On(&CLiveLib::RecordFileIncremented, [this](int v) { Add("RecordFileIncremented", v); });
+        On(&CLiveLib::LiveActive,
+           [this](bool on) { Add(on ? "LiveActive true" : "LiveActive false"); });
+        On(&CLiveLib::StartStopTimer, [this](int type, int ms) {
             Add("StartStopTimer " + std::to_string(type) + " " + std::to_string(ms));
         });
-        QObject::connect(c, &CLiveLib::DrawLED, [this](int v) { Add("DrawLED", v); });
-        QObject::connect(c, &CLiveLib::newPlayingSample,
-                         [this](int ms) { Add("newPlayingSample", ms); });
-        QObject::connect(c, &CLiveLib::NewPlayFileEditor, [this](QString f, int i) {
+        On(&CLiveLib::DrawLED, [this](int v) { Add("DrawLED", v); });
+        On(&CLiveLib::newPlayingSample, [this](int ms) { Add("newPlayingSample", ms); });
+        On(&CLiveLib::NewPlayFileEditor, [this](QString f, int i) {
             Add("NewPlayFileEditor " + f.toStdString() + " " + std::to_string(i));
         });
-        QObject::connect(c, &CLiveLib::getSubscriptionNames,
-                         [this](QStringList *names, QString destination) {
-                             Add("getSubscriptionNames " + destination.toStdString());
-                             if (names != nullptr) {
-                                 *names = subscriptionNames;
-                             }
-                         });
-        QObject::connect(c, &CLiveLib::displayPresence,
-                         [this](presence *, int count) { Add("displayPresence", count); });
-        QObject::connect(c, &CLiveLib::PlayListFileNrUpdated,
-                         [this](int v) { Add("PlayListFileNrUpdated", v); });
-        QObject::connect(c, &CLiveLib::ShowVideoPlay, [this](bool on) {
-            Add(on ? "ShowVideoPlay true" : "ShowVideoPlay false");
+        On(&CLiveLib::getSubscriptionNames, [this](QStringList *names, QString destination) {
+            Add("getSubscriptionNames " + destination.toStdString());
+            if (names != nullptr) {
+                *names = subscriptionNames;
+            }
         });
+        On(&CLiveLib::displayPresence,
+           [this](presence *, int count) { Add("displayPresence", count); });
+        On(&CLiveLib::PlayListFileNrUpdated, [this](int v) { Add("PlayListFileNrUpdated", v); });
+        On(&CLiveLib::ShowVideoPlay,
+           [this](bool on) { Add(on ? "ShowVideoPlay true" : "ShowVideoPlay false"); });
     }
+
+    // Nothing reaches the log once it is gone (the controller may still
+    // emit while it is being destroyed).
+    ~ControllerSignalLog() {
+        for (const QMetaObject::Connection &c : connections_) {
+            QObject::disconnect(c);
+        }
+    }
+    ControllerSignalLog(const ControllerSignalLog &) = delete;
+    ControllerSignalLog &operator=(const ControllerSignalLog &) = delete;
 
     // What getSubscriptionNames answers.
     QStringList subscriptionNames;
@@ -84,6 +87,9 @@ class ControllerSignalLog {
     }
 
   private:
+    template <typename Signal, typename Slot> void On(Signal signal, Slot slot) {
+        connections_.push_back(QObject::connect(controller_, signal, slot));
+    }
     // Line feeds shown as "|", so a status text stays on one line.
     static std::string Visible(const QString &text) {
         QString shown = text;
@@ -99,7 +105,9 @@ class ControllerSignalLog {
         }
     }
 
+    CLiveLib *controller_;
     std::function<void(const std::string &)> sink_;
+    std::vector<QMetaObject::Connection> connections_;
     std::mutex mutex_;
     std::vector<std::string> lines_;
 };

@@ -56,6 +56,12 @@ struct FakeEngineScript {
     bool outputCounter = false;
     std::atomic<int> outputCalls{0};
     std::atomic<long long> outputFrames{0};
+    // Receive side: FillPlayout calls, and what runs inside each.
+    std::atomic<int> fillCalls{0};
+    std::function<void()> whileFilling;
+    // Run inside ASIOAudioIn and ASIOAudioOut when set (audio threads).
+    std::function<void()> insideInput;
+    std::function<void()> insideOutput;
 
     // Results of the control calls by name ("Connect", "TakeCall", ...);
     // a call not listed returns 0.
@@ -109,6 +115,9 @@ class FakeEngine : public LiveEngine {
 
     int32_t *ASIOAudioIn(int32_t *block, int frames, bool send) override {
         Enter();
+        if (s_.insideInput) {
+            s_.insideInput();
+        }
         ++s_.inputCalls;
         if (frames > s_.maxInputFrames) {
             s_.maxInputFrames = frames;
@@ -124,6 +133,9 @@ class FakeEngine : public LiveEngine {
     }
     void ASIOAudioOut(int32_t *block, int frames) override {
         Enter();
+        if (s_.insideOutput) {
+            s_.insideOutput();
+        }
         ++s_.outputCalls;
         s_.outputFrames += frames;
         const int samples = frames * (config_ != nullptr ? config_->outchannels : 2);
@@ -133,6 +145,14 @@ class FakeEngine : public LiveEngine {
     }
     int ReceiveUDP(const uint8_t *data, int length) override {
         return s_.onReceiveUDP ? s_.onReceiveUDP(data, length) : -1;
+    }
+    int FillPlayout() override {
+        Enter();
+        ++s_.fillCalls;
+        if (s_.whileFilling) {
+            s_.whileFilling();
+        }
+        return 0;
     }
 
     int Register() override { return Log("Register"); }

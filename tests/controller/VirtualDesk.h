@@ -12,12 +12,15 @@ namespace testsupport {
 
 // Adds "Desk" to backend with input playing `input` (silence unless given)
 // and installs backend for the process. The caller uninstalls it when done.
+// inputLagFrames: the phase of the input and output threads on a real-time
+// clock (VirtualDeviceSetup).
 inline void InstallVirtualDesk(const std::shared_ptr<orviaudio::VirtualAudioBackend> &backend,
-                               const orviaudio::SignalSetup &input = {}) {
+                               const orviaudio::SignalSetup &input = {}, int inputLagFrames = -1) {
     orviaudio::VirtualDeviceSetup desk;
     desk.name = "Desk";
     desk.inputBuffers = {2};
     desk.outputBuffers = {2};
+    desk.inputLagFrames = inputLagFrames;
     backend->addDevice(desk);
     backend->setDefaultDevice(orviaudio::Direction::Input, "Desk");
     backend->setDefaultDevice(orviaudio::Direction::Output, "Desk");

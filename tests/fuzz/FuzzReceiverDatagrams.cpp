@@ -287,7 +287,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                 __builtin_trap();
             }
         } else if (op == 4) {
-            Release(blocks, rx->SendAudio(blocks, FetchLock::Try), config.outchannels);
+            Release(blocks, rx->SendAudio(blocks), config.outchannels);
         } else if (op == 5) {
             clock.now += 4 * in.Byte();
         } else if (op == 6) {
@@ -304,7 +304,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             rx->ReInitPayload();
         }
     }
-    Release(blocks, rx->SendAudio(blocks, FetchLock::Wait), config.outchannels);
+    Release(blocks, rx->SendAudio(blocks), config.outchannels);
     rx->~liveudp();
     // The next input starts with the pool free, as after the core's Init.
     for (WavBuf &b : aWavBuf) {

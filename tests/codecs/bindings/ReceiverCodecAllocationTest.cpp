@@ -1,15 +1,19 @@
 // Decoding through our codecs allocates nothing once a stream is open: the
 // sender makes 2 s of packets of each codec family, the receiver opens its
-// decoder on the first ones, and a counting operator new watches the rest
+// decoder on the first ones, and a counting allocator watches the rest
 // go through ReceiveUDP and SendAudio. Its own binary, since it replaces the
-// global allocation functions (CountingNew.cpp).
+// global allocation functions (CountingAllocator.cpp).
 #include "engine/base/EngineTypes.h"
+#include "engine/core/live2lib.h"
+#include "engine/core/livelib.h"
 #include "engine/receive/PlayoutBuffers.h"
 #include "tests/codecs/bindings/SenderWithOurCodecs.h"
-#include "tests/support/CountingNew.h"
+#include "tests/engine/core/EngineCoreTestKit.h"
+#include "tests/support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -36,7 +40,7 @@ class ReceiverCodecAllocationTest : public codectest::SenderWithOurCodecs,
 // Plays every block the receiver hands over at once.
 int FetchAndRelease(liveudp &rx) {
     WavBuf *blocks[kPlayoutBlocks];
-    const int n = rx.SendAudio(blocks, FetchLock::Wait);
+    const int n = rx.SendAudio(blocks);
     for (int i = 0; i < n; ++i) {
         LoadUnprepare(blocks[i]);
     }
@@ -75,6 +79,53 @@ TEST_P(ReceiverCodecAllocationTest, DecodingAllocatesNothing) {
     const long allocations = testsupport::StopCountingAllocations();
     EXPECT_EQ(allocations, 0);
     EXPECT_GT(fetched, static_cast<int>(packets.size() / 2)) << "the stream was not played";
+}
+
+// A run of lost packets starts buffering over and opens the decoder again;
+// an AAC decoder allocates as it opens. That happens on the receive side:
+// the output entry plays through the losses, the concealment and the new
+// start without allocating.
+class ReceiverCodecReopen : public codectest::SenderWithOurCodecs {};
+
+TEST_F(ReceiverCodecReopen, TheOutputEntryAllocatesNothingWhenTheDecoderOpensAgain) {
+    Start(MakeConfig(EncoderAACLC, ProtocolRTP, 2, kRateHz, kRateHz));
+    const int frames = config.framesize;
+    const int blocks = 4 * kRateHz / frames;
+    for (int b = 0; b < blocks; ++b) {
+        std::vector<int32_t> block =
+            ToneBlock(static_cast<long>(b) * frames, frames, config.channels, kRateHz, 1000);
+        sender->ReceiveAudio(block.data());
+    }
+    const std::vector<Datagram> packets = Captured();
+    ASSERT_GT(packets.size(), 150u);
+
+    coretest::FakeFactory factory;
+    initlive engineConfig = coretest::HeadlessConfig(ProtocolRTP);
+    engineConfig.jitter = 400; // about 19 packets stored
+    livelib engine(&factory);
+    ASSERT_EQ(engine.Init(&engineConfig), 0);
+    // 15 packets lost in a row, fewer than are stored: the store reads them
+    // as lost, and as that is more than a quarter second at 46 packets per
+    // second, buffering starts over and the decoder opens again.
+    constexpr size_t kFirstLost = 60;
+    constexpr size_t kLost = 15;
+    std::vector<int32_t> out(2 * static_cast<size_t>(frames));
+    long playedFrames = 0;
+    testsupport::StartCountingAllocations(testsupport::CountOn::WatchedThreads);
+    for (size_t i = 0; i < packets.size(); ++i) {
+        if (i < kFirstLost || i >= kFirstLost + kLost) {
+            engine.ReceiveUDP(packets[i].data(), static_cast<int>(packets[i].size()));
+        }
+        engine.FillPlayout();
+        testsupport::WatchAllocations watch; // the output entry only
+        engine.ASIOAudioOut(out.data(), frames);
+        playedFrames += std::abs(out[1]) > 0 ? frames : 0;
+    }
+    EXPECT_EQ(testsupport::StopCountingAllocations(), 0) << "the output entry allocated";
+    EXPECT_GT(engine.GetPlayoutCounts().shortLostPacket, 0u)
+        << "the losses did not start buffering over";
+    EXPECT_GT(playedFrames, static_cast<long>(packets.size() - kLost - 40) * frames)
+        << "the stream was not played again after the losses";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -104,7 +104,7 @@ void LoopbackReceiver::Feed(const std::vector<uint8_t> &datagram) {
 
 int LoopbackReceiver::Fetch() {
     WavBuf *blocks[kPlayoutBlocks];
-    const int n = Receiver().SendAudio(blocks, FetchLock::Wait);
+    const int n = Receiver().SendAudio(blocks);
     queue_.insert(queue_.end(), blocks, blocks + n);
     return n;
 }

@@ -1,10 +1,10 @@
-// Encoding through our codecs allocates nothing: a counting operator new
+// Encoding through our codecs allocates nothing: a counting allocator
 // watches 2 s of audio through the sender for each codec family. Its own
-// binary, since it replaces the global allocation functions (CountingNew.cpp).
+// binary, since it replaces the global allocation functions (CountingAllocator.cpp).
 #include "codecs/bindings/SenderCodecBindings.h"
 #include "engine/base/EngineTypes.h"
 #include "tests/engine/send/SenderTestKit.h"
-#include "tests/support/CountingNew.h"
+#include "tests/support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "editor/files/playlist.h"
 
-#include "tests/support/CountingNew.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

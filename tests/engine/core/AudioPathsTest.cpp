@@ -4,14 +4,19 @@
 #include "tests/engine/core/EngineCoreTestKit.h"
 
 #include "engine/base/EngineOptions.h"
-#include "engine/receive/PlayoutBuffers.h"
 #include "engine/core/live2lib.h"
 #include "engine/core/livelib.h"
+#include "engine/receive/PlayoutBuffers.h"
+#include "engine/receive/ReceiverClock.h"
 #include "engine/receive/liveudp.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 using namespace coretest;
@@ -122,6 +127,157 @@ TEST_F(AudioPaths, NetworkAudioContinuesAcrossBlocksAndCrossTalkInvertsLeft) {
     engine.ASIOAudioOut(out.data(), 144);
     EXPECT_EQ(out[2 * 143 + 1], 2 * kNetworkValue);
     EXPECT_EQ(core().OutputUnderruns(), 0u);
+}
+
+// A receive clock that, once armed, holds the first thread that reads it
+// (the receive thread, inside the receiver's lock) until it is let go;
+// other threads read it as usual.
+class GateClock final : public ReceiverClock {
+  public:
+    int64_t NowMs() const override {
+        std::unique_lock<std::mutex> lock(m);
+        if (armed && !inside) {
+            inside = true;
+            cv.notify_all();
+            cv.wait(lock, [this] { return !armed; });
+        }
+        return 1000;
+    }
+    void Arm() {
+        std::lock_guard<std::mutex> lock(m);
+        armed = true;
+    }
+    bool AwaitInside() {
+        std::unique_lock<std::mutex> lock(m);
+        return cv.wait_for(lock, std::chrono::seconds(5), [this] { return inside; });
+    }
+    void Release() {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            armed = false;
+        }
+        cv.notify_all();
+    }
+
+  private:
+    mutable std::mutex m;
+    mutable std::condition_variable cv;
+    mutable bool armed = false;
+    mutable bool inside = false;
+};
+
+// The receive thread sits inside the receiver (decoding, say) while the
+// output needs audio: the output takes the blocks already decoded without
+// waiting and plays them.
+TEST(AudioPathsOutput, PlaysDecodedBlocksWhileTheReceiverIsBusy) {
+    GateClock clock;
+    FakeFactory factory;
+    factory.receiveClock = &clock;
+    initlive config = HeadlessConfig(ProtocolRTP);
+    livelib engine(&factory);
+    ASSERT_EQ(engine.Init(&config), 0);
+    engine.SetProcessing(ChainOnly(), 0, 0, 0);
+    QueueDecodedBlock(0, 960, kNetworkValue);
+    ASSERT_EQ(engine.Core()->ASIOGetAudio(), 1); // playing
+    QueueDecodedBlock(1, 960, kNetworkValue);    // decoded next, not taken yet
+
+    clock.Arm();
+    std::thread receive([&] {
+        std::vector<uint8_t> packet(172, 0);
+        packet[0] = 0x80;
+        packet[1] = 96;
+        engine.ReceiveUDP(packet.data(), static_cast<int>(packet.size()));
+    });
+    ASSERT_TRUE(clock.AwaitInside());
+    std::vector<int32_t> out(2 * 256);
+    const auto start = std::chrono::steady_clock::now();
+    for (int n = 0; n < 7; ++n) { // 1792 of the 1920 frames decoded
+        engine.ASIOAudioOut(out.data(), 256);
+        ASSERT_EQ(out[2 * 255 + 1], kNetworkValue) << "block " << n;
+    }
+    const auto took = std::chrono::steady_clock::now() - start;
+    clock.Release();
+    receive.join();
+    EXPECT_LT(took, std::chrono::milliseconds(500)) << "the output waited";
+    EXPECT_EQ(engine.Core()->OutputUnderruns(), 0u);
+}
+
+// An L16 packet of 882 samples at 44.1 kHz (20 ms), payload type 11.
+std::vector<uint8_t> L16Packet20Ms(int seq) {
+    std::vector<uint8_t> p = {
+        0x80, 11, static_cast<uint8_t>(seq >> 8), static_cast<uint8_t>(seq), 0, 0, 0, 0, 1, 2,
+        3,    4};
+    p.resize(12 + 2 * 882, 0x10);
+    return p;
+}
+
+class AudioPathsPlayout : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        factory.receiveClock = &clock;
+        ASSERT_EQ(engine.Init(&config), 0);
+        engine.SetProcessing(ChainOnly(), 0, 0, 0);
+    }
+    void Receive(int packets) {
+        for (int i = 0; i < packets; ++i) {
+            const std::vector<uint8_t> p = L16Packet20Ms(seq++);
+            engine.ReceiveUDP(p.data(), static_cast<int>(p.size()));
+        }
+    }
+    // Output blocks of 256 frames; the number that got received audio to
+    // their end.
+    int Play(int blocks) {
+        int full = 0;
+        for (int b = 0; b < blocks; ++b) {
+            const uint32_t before = engine.Core()->OutputUnderruns();
+            engine.ASIOAudioOut(out.data(), 256);
+            full += engine.Core()->OutputUnderruns() == before ? 1 : 0;
+        }
+        return full;
+    }
+
+    GateClock clock;
+    FakeFactory factory;
+    initlive config = HeadlessConfig(ProtocolRTP);
+    livelib engine{&factory};
+    std::vector<int32_t> out = std::vector<int32_t>(2 * 256);
+    int seq = 100;
+};
+
+// The receive thread falls behind (no refill after its passes): the output
+// decodes the stored packets itself and plays on without a hole.
+TEST_F(AudioPathsPlayout, TheOutputDecodesWhatIsStoredWhenTheReceiveThreadFallsBehind) {
+    Receive(12); // playout starts at the fifth; the rest stays stored
+    ASSERT_TRUE(engine.Core()->Receiver()->PlayoutReady());
+    const int stored = engine.Core()->Receiver()->StoredPackets();
+    ASSERT_GT(stored, 3);
+    // 20 ms is 3.75 blocks: what was decoded and stored lasts this long.
+    EXPECT_EQ(Play(30), 30);
+    EXPECT_GT(engine.GetPlayoutCounts().decodedOnDemand, 0u);
+    EXPECT_EQ(engine.GetPlayoutCounts().shortEmptyRing + engine.GetPlayoutCounts().shortLatePacket,
+              0u);
+}
+
+// Output blocks short of audio in a playing stream are counted by what the
+// receiver was doing, once the stream plays again: here packets stored but
+// the receiver busy (its lock held) while nothing was decoded.
+TEST_F(AudioPathsPlayout, AShortBlockIsCountedWithItsReason) {
+    Receive(8);
+    Play(12); // the start blocks and what the output decoded itself
+    ASSERT_GT(engine.Core()->Receiver()->StoredPackets(), 0);
+    clock.Arm();
+    std::thread receive([&] { Receive(1); });
+    ASSERT_TRUE(clock.AwaitInside());
+    while (Play(1) == 1) {
+    }
+    EXPECT_EQ(engine.GetPlayoutCounts().shortEmptyRing, 0u) << "counted before the hole ended";
+    clock.Release();
+    receive.join();
+    engine.FillPlayout();
+    Play(1);
+    const PlayoutCounts counts = engine.GetPlayoutCounts();
+    EXPECT_EQ(counts.shortEmptyRing, 1u);
+    EXPECT_EQ(counts.shortLatePacket + counts.shortLostPacket, 0u);
 }
 
 TEST(AudioPathsRecordMix, OwnInputLeftAndReceivedAudioRight) {

@@ -116,6 +116,8 @@ class FakeFactory final : public EngineFactory {
         player = made.get();
         return made;
     }
+    const ReceiverClock *ReceiveClock() override { return receiveClock; }
+    const ReceiverClock *receiveClock = nullptr; // the steady clock unless set
     bool makeSip = true;
     FakeSipEndpoint *sip = nullptr;
     int sipMade = 0;

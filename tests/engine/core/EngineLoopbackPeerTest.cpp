@@ -8,6 +8,7 @@
 // The playout pool and the encoder worker are process-wide, so only one
 // direction runs: A's output entry is not driven.
 #include "tests/engine/core/EngineCoreTestKit.h"
+#include "tests/support/CountingAllocator.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/support/SoxStat.h"
@@ -33,11 +34,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <new>
 #include <thread>
 #include <vector>
 
-// Allocations made on a thread while it is inside an engine entry.
 namespace {
 
 // The sanitizers slow every block by a varying amount, so a real-time pace
@@ -48,21 +47,7 @@ constexpr bool kPaceIsChecked = false;
 #else
 constexpr bool kPaceIsChecked = true;
 #endif
-thread_local bool inEntry = false;
-std::atomic<long> entryAllocations{0};
 } // namespace
-
-void *operator new(std::size_t size) {
-    if (inEntry) {
-        entryAllocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void *p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 
 using namespace coretest;
 using Clock = std::chrono::steady_clock;
@@ -167,18 +152,22 @@ TEST(EngineLoopback, L16ToneCrossesTwoEnginesWithoutGapsOrAllocations) {
     std::vector<uint32_t> underrunsAfter(kBlocks);
     std::vector<double> inAMicros(kBlocks), inBMicros(kBlocks), outBMicros(kBlocks);
 
+    testsupport::StartCountingAllocations(testsupport::CountOn::WatchedThreads);
     std::atomic<bool> receiving{true};
     std::thread receiver([&] {
         std::vector<uint8_t> datagram(2048);
         pollfd p{receiveSocket, POLLIN, 0};
+        // Like the controller's receive thread: what arrived, then the
+        // decoding the output needs next.
         while (receiving.load()) {
-            if (::poll(&p, 1, 10) <= 0) {
-                continue;
+            if (::poll(&p, 1, 10) > 0) {
+                const ssize_t n =
+                    ::recv(receiveSocket, datagram.data(), datagram.size(), MSG_DONTWAIT);
+                if (n > 0) {
+                    b.ReceiveUDP(datagram.data(), static_cast<int>(n));
+                }
             }
-            const ssize_t n = ::recv(receiveSocket, datagram.data(), datagram.size(), MSG_DONTWAIT);
-            if (n > 0) {
-                b.ReceiveUDP(datagram.data(), static_cast<int>(n));
-            }
+            b.FillPlayout();
         }
     });
 
@@ -198,17 +187,19 @@ TEST(EngineLoopback, L16ToneCrossesTwoEnginesWithoutGapsOrAllocations) {
             std::fill(silence.begin(), silence.end(), 0);
             int32_t *out = played.data() + static_cast<size_t>(2) * n * kBlockFrames;
 
-            inEntry = true;
-            auto start = Clock::now();
-            a.ASIOAudioIn(input.data(), kBlockFrames, true);
-            inAMicros[n] = micros(start);
-            start = Clock::now();
-            const int32_t *record = b.ASIOAudioIn(silence.data(), kBlockFrames, false);
-            inBMicros[n] = micros(start);
-            start = Clock::now();
-            b.ASIOAudioOut(out, kBlockFrames);
-            outBMicros[n] = micros(start);
-            inEntry = false;
+            const int32_t *record = nullptr;
+            {
+                testsupport::WatchAllocations watch; // only inside the entries
+                auto start = Clock::now();
+                a.ASIOAudioIn(input.data(), kBlockFrames, true);
+                inAMicros[n] = micros(start);
+                start = Clock::now();
+                record = b.ASIOAudioIn(silence.data(), kBlockFrames, false);
+                inBMicros[n] = micros(start);
+                start = Clock::now();
+                b.ASIOAudioOut(out, kBlockFrames);
+                outBMicros[n] = micros(start);
+            }
 
             std::copy(record, record + 2 * kBlockFrames,
                       recorded.data() + static_cast<size_t>(2) * n * kBlockFrames);
@@ -223,7 +214,7 @@ TEST(EngineLoopback, L16ToneCrossesTwoEnginesWithoutGapsOrAllocations) {
     ::close(sendSocket);
     ::close(receiveSocket);
 
-    EXPECT_EQ(entryAllocations.load(), 0) << "the entries must not allocate";
+    EXPECT_EQ(testsupport::StopCountingAllocations(), 0) << "the entries must not allocate";
 
     // Onsets: where the tone starts at A's input and at B's output.
     const int inputOnset = kLeadInBlocks * kBlockFrames;

@@ -7,10 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
 namespace {
 
 using rxtest::Harness;
@@ -321,7 +317,7 @@ TEST(Playout, ARestartNeverQueuesBlocksTheOutputStillPlays) {
     s.h.rx->ClearPlayoutReady();
     s.StartPlayout(); // the restart decodes three new blocks
     WavBuf *out[kPlayoutBlocks];
-    const int n = s.h.rx->SendAudio(out, FetchLock::Wait);
+    const int n = s.h.rx->SendAudio(out);
     ASSERT_EQ(n, 3);
     for (int i = 0; i < n; ++i) {
         EXPECT_NE(out[i], playing[1]);
@@ -440,52 +436,6 @@ TEST(Drift, RaisingTheMinimumAddsDummiesAtOnce) {
     EXPECT_EQ(dummies, 5);
     s.h.rx->setOption(OptionJitterBounds, Jitter(150, 0)); // lowering adds nothing
     EXPECT_EQ(s.h.rx->StoredPackets(), stored + 5);
-}
-
-// A clock that stops the receive thread inside the receiver's lock.
-class GateClock final : public ReceiverClock {
-  public:
-    int64_t NowMs() const override {
-        std::unique_lock<std::mutex> lock(m);
-        if (armed) {
-            inside = true;
-            cv.notify_all();
-            cv.wait(lock, [this] { return !armed; });
-        }
-        return 1000;
-    }
-    mutable std::mutex m;
-    mutable std::condition_variable cv;
-    mutable bool armed = false;
-    mutable bool inside = false;
-};
-
-TEST(Fetch, TheOutputNeverWaitsForABusyLock) {
-    InitWavBuf();
-    GateClock clock;
-    initlive config = rxtest::Config(ProtocolRTP);
-    liveudp rx(&config, &clock);
-    {
-        std::lock_guard<std::mutex> lock(clock.m);
-        clock.armed = true;
-    }
-    std::thread receive([&] {
-        const auto packet = Rtp(kUnknownPt, 1, {1, 2, 3});
-        rx.ReceiveUDP(packet.data(), static_cast<int>(packet.size()));
-    });
-    {
-        std::unique_lock<std::mutex> lock(clock.m);
-        clock.cv.wait(lock, [&] { return clock.inside; });
-    }
-    WavBuf *blocks[kPlayoutBlocks];
-    EXPECT_EQ(rx.SendAudio(blocks, FetchLock::Try), 0); // comes back at once
-    {
-        std::lock_guard<std::mutex> lock(clock.m);
-        clock.armed = false;
-    }
-    clock.cv.notify_all();
-    receive.join();
-    EXPECT_EQ(rx.StoredPackets(), 1);
 }
 
 } // namespace

@@ -408,6 +408,69 @@ TEST(OpusAndTelephony, HeaderBytesAndLaws) {
     }
 }
 
+// A far end that changes its codec mid-stream (same SSRC, the sequence goes
+// on): the first packet of the new payload type is decoded as that codec,
+// without a gap; a payload type the detection does not know (comfort noise,
+// DTMF) leaves the stream's decoder as it is.
+TEST(PayloadTypeChange, TheNextPacketIsDecodedAsTheNewCodec) {
+    FakeDecoders fakes;
+    Decoder d(ProtocolRTP, 8000, 1);
+    int seq = 1;
+    auto send = [&](int pt, uint8_t fill) {
+        return d.Feed(Rtp(pt, seq++, std::vector<uint8_t>(160, fill)));
+    };
+    ASSERT_EQ(send(8, 0x20), 0);
+    ASSERT_EQ(d.Load(), 160);
+    ASSERT_EQ(send(13, 0x01), 0); // comfort noise between
+    d.Load();
+    ASSERT_EQ(send(8, 0x21), 0);
+    ASSERT_EQ(d.Load(), 160);
+    ASSERT_EQ(send(0, 0x22), 0); // u-law from here
+    ASSERT_EQ(d.Load(), 160);
+    EXPECT_EQ(d.block[0], 0x22 << 16);
+    ASSERT_EQ(send(0, 0x23), 0);
+    ASSERT_EQ(d.Load(), 160);
+    EXPECT_EQ(Log().g711Laws, (std::vector<int>{G711LawA, G711LawA, G711LawA, G711LawU, G711LawU}));
+    EXPECT_EQ(d.h.rx->ReceivedCodec(), EncoderG711U);
+    EXPECT_FALSE(d.h.rx->PayloadCheckPending());
+    EXPECT_EQ(d.h.rx->Quality().underruns, 0);
+}
+
+// The output thread decodes only with the stream's decoder: a packet that
+// needs the stream detected again is left to the receive thread, which may
+// open a decoder (and allocate).
+TEST(PayloadTypeChange, TheOutputThreadLeavesItToTheReceiveThread) {
+    FakeDecoders fakes;
+    Harness h(ProtocolRTP, 100, 8000, 1);
+    int seq = 1;
+    auto send = [&](int pt) { return h.Feed(Rtp(pt, seq++, std::vector<uint8_t>(160, 0x20))); };
+    while (!h.rx->PlayoutReady() && seq < 100) {
+        ASSERT_EQ(send(8), 0);
+    }
+    h.keepBlocks = true; // the output still plays its blocks
+    h.Fetch();
+    ASSERT_EQ(send(0), 0);
+    // What the output decodes itself: the packets of the stream's type.
+    int decoded = 0;
+    while (h.rx->DecodeOnDemand() && decoded < 20) {
+        ++decoded;
+    }
+    EXPECT_GT(decoded, 0);
+    const size_t lawsBefore = Log().g711Laws.size();
+    EXPECT_FALSE(h.rx->DecodeOnDemand());
+    EXPECT_EQ(h.rx->StoredPackets(), 1) << "the packet stays for the receive thread";
+    EXPECT_EQ(Log().g711Laws.size(), lawsBefore);
+    EXPECT_EQ(h.rx->ReceivedCodec(), EncoderG711A);
+    for (WavBuf *b : h.kept) {
+        LoadUnprepare(b);
+    }
+    h.keepBlocks = false;
+    h.Fetch(); // plays what the output decoded
+    h.Fetch(); // the receive side's top-up
+    EXPECT_EQ(h.rx->ReceivedCodec(), EncoderG711U);
+    EXPECT_EQ(Log().g711Laws.back(), G711LawU);
+}
+
 TEST(Vada, WholeFramesAfterTheHeaderByte) {
     struct Case {
         const char *name;

@@ -188,7 +188,7 @@ class PlayoutRig {
         bool playing = false;
         auto fetch = [&] {
             WavBuf *blocks[kPlayoutBlocks];
-            const int n = rx->SendAudio(blocks, FetchLock::Wait);
+            const int n = rx->SendAudio(blocks);
             for (int i = 0; i < n && heldCount < 64; ++i) {
                 held[heldCount++] = blocks[i];
                 heldFrames += blocks[i]->count;

@@ -171,7 +171,7 @@ Harness::Harness(int protocol, uint32_t jitter, int outrate, int outchannels)
 
 int Harness::Fetch() {
     WavBuf *blocks[kPlayoutBlocks];
-    const int n = rx->SendAudio(blocks, FetchLock::Wait);
+    const int n = rx->SendAudio(blocks);
     for (int i = 0; i < n; ++i) {
         played.insert(played.end(), blocks[i]->samples,
                       blocks[i]->samples + blocks[i]->count * config.outchannels);

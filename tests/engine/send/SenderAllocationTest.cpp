@@ -1,12 +1,12 @@
 // The encoding path and the worker's producer side allocate nothing: a
-// counting operator new watches 10 s of audio through each. Its own binary,
-// since it replaces the global allocation functions (CountingNew.cpp).
+// counting allocator watches 10 s of audio through each. Its own binary,
+// since it replaces the global allocation functions (CountingAllocator.cpp).
 #include "tests/engine/send/SenderTestKit.h"
 
-#include "engine/send/EncoderWorker.h"
 #include "engine/base/EngineOptions.h"
 #include "engine/base/EngineTypes.h"
-#include "tests/support/CountingNew.h"
+#include "engine/send/EncoderWorker.h"
+#include "tests/support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 

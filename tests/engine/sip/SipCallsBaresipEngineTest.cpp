@@ -251,6 +251,7 @@ class BaresipEngineCall : public ::testing::TestWithParam<CallCase> {
                     ++result.accepted;
                 }
             }
+            engine_->FillPlayout();
             engine_->ASIOAudioOut(output.data(), kBlockFrames);
             for (const int32_t sample : output) {
                 result.peakOutput =

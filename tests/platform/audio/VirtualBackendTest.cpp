@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -358,13 +359,71 @@ TEST(VirtualAudioBackend, VanishedDeviceStopsCallingBackAndStopsAtOnce) {
     backend.addDevice(Device("Usb", {}, {2}));
     SlowHandler handler;
     auto stream = Open(backend, Direction::Output, "Usb", 2, &handler);
-    while (handler.calls < 1) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (handler.calls < 1 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    ASSERT_GE(handler.calls, 1) << "the stream never called back";
     backend.setVanished("Usb", true);
     const auto begin = std::chrono::steady_clock::now();
     stream->stop();
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(1));
+}
+
+// Notes when each callback ran (storage kept up front).
+class TimingHandler : public orviaudio::StreamHandler {
+  public:
+    TimingHandler() { times.reserve(1000); }
+    void onInput(const int32_t *, int) override { Note(); }
+    void onOutput(int32_t *samples, int frames) override {
+        std::fill_n(samples, frames * 2, 0);
+        Note();
+    }
+    void Note() {
+        if (times.size() < times.capacity()) {
+            times.push_back(std::chrono::steady_clock::now());
+        }
+        ++calls;
+    }
+    std::vector<std::chrono::steady_clock::time_point> times;
+    std::atomic<int> calls{0};
+};
+
+// On the device's one clock the input's callbacks come the given lag after
+// the output's: at the same moment, or half a block later.
+TEST(VirtualAudioBackend, InputAndOutputRunInTheChosenPhase) {
+    for (const int lagFrames : {0, 128}) {
+        VirtualAudioBackend backend(VirtualClock::RealTime);
+        VirtualDeviceSetup setup = Device("Desk", {2}, {2});
+        setup.inputLagFrames = lagFrames;
+        backend.addDevice(setup);
+        TimingHandler in, out;
+        auto output = Open(backend, Direction::Output, "Desk", 2, &out);
+        std::this_thread::sleep_for(std::chrono::milliseconds(7)); // a start out of phase
+        auto input = Open(backend, Direction::Input, "Desk", 2, &in);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while ((in.calls < 40 || out.calls < 40) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        input->stop();
+        output->stop();
+        ASSERT_GE(in.calls, 40);
+        // For each input callback, how far it came from the lag after the
+        // nearest output callback. Both threads aim at the same deadlines,
+        // so on time they meet the lag within a fraction of a millisecond;
+        // on a loaded machine many wake late, so the closest of them tells.
+        const double lagMs = lagFrames * 1000.0 / 48000;
+        double closestMs = 1e9;
+        for (const auto &t : in.times) {
+            for (const auto &u : out.times) {
+                const double afterMs = std::chrono::duration<double, std::milli>(t - u).count();
+                closestMs = std::min(closestMs, std::abs(afterMs - lagMs));
+            }
+        }
+        EXPECT_LT(closestMs, 0.3) << lagFrames;
+        EXPECT_EQ(backend.blocksRun("Desk", Direction::Input), in.calls.load());
+        EXPECT_EQ(backend.blocksRun("Desk", Direction::Output), out.calls.load());
+    }
 }
 
 TEST(VirtualAudioBackend, ListenersHearEachChangeOnAnotherThreadUntilRemoved) {
