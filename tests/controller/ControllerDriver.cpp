@@ -49,7 +49,8 @@ void Usage() {
            "  [--mic-gain DB] [--return-level DB] [--cue-level DB] [--driver NAME]\n"
            "  [--server TEXT] [--qos CLASS] [--script ACTION,...]\n"
            "actions: profile start stop restart-encoder restart-decoder audio-on audio-off\n"
-           "  mic-on mic-off connect disconnect wait:MS levels quality\n"
+           "  mic-on mic-off connect disconnect wait:MS until-file:PATH:MS levels counts\n"
+           "  quality\n"
            "  press-connect release-connect press-mic release-mic dismiss\n"
            "  gate:NAME (waits until the file NAME is in the gate folder)\n"
            "  station:KEY=VALUE+... (another station chosen: protocol encoder rate\n"
@@ -60,7 +61,9 @@ void Usage() {
            "SIP account: [--sip-user TEXT] [--sip-password TEXT] [--display-name TEXT]\n"
            "  [--sip-server HOST:PORT] [--local-port N]\n"
            "streaming: [--mount NAME] [--password TEXT]\n"
-           "engine trace (levels 1 and 2) to a file: [--trace PATH]\n";
+           "engine trace (levels 1 and 2) to a file: [--trace PATH]\n"
+           "device: [--phase free|same|half] (input and output threads: each from its\n"
+           "  own start, in one phase, or the input half a block after the output)\n";
 }
 
 std::mutex printMutex;
@@ -329,16 +332,45 @@ bool RunConnectionAction(CLiveLib *controller, const QString &action) {
 }
 
 // Waits, with the event loop running, until the file exists; false after
-// a minute without it.
-bool WaitForGate(const std::string &folder, const QString &name) {
-    const QString path = QString::fromStdString(folder) + QLatin1Char('/') + name;
+// ms without it.
+bool WaitForFile(const QString &path, int ms) {
     QElapsedTimer timer;
     timer.start();
     while (!QFileInfo::exists(path)) {
-        if (timer.elapsed() > 60000) {
+        if (timer.elapsed() > ms) {
             return false;
         }
         Wait(20);
+    }
+    return true;
+}
+
+// What the playout met and what the engine gate kept out, so far:
+// "counts short-empty-ring 0 short-late 0 short-lost 0 concealed 0
+// malformed 0 on-demand 0 kept-out-input 0 kept-out-output 0".
+void PrintCounts(CLiveLib &controller) {
+    PlayoutCounts p;
+    if (controller.engine != nullptr) {
+        p = controller.engine->GetPlayoutCounts();
+    }
+    Print("counts short-empty-ring " + std::to_string(p.shortEmptyRing) + " short-late " +
+          std::to_string(p.shortLatePacket) + " short-lost " + std::to_string(p.shortLostPacket) +
+          " concealed " + std::to_string(p.concealedPackets) + " malformed " +
+          std::to_string(p.malformedDatagrams) + " on-demand " + std::to_string(p.decodedOnDemand) +
+          " kept-out-input " + std::to_string(controller.inputBlocksKeptOut.load()) +
+          " kept-out-output " + std::to_string(controller.outputBlocksKeptOut.load()));
+}
+
+// The phase of the virtual device's input and output threads.
+bool InputLagFrames(const std::string &phase, int blockFrames, int *lagFrames) {
+    if (phase == "free") {
+        *lagFrames = -1;
+    } else if (phase == "same") {
+        *lagFrames = 0;
+    } else if (phase == "half") {
+        *lagFrames = blockFrames / 2;
+    } else {
+        return false;
     }
     return true;
 }
@@ -399,6 +431,7 @@ int main(int argc, char **argv) {
         {"cue-level", "-100"},
         {"user", "Default user"},
         {"driver", "Virtual"},
+        {"phase", "free"},
         {"script", "profile,start,audio-on,mic-on,wait:1000,audio-off,stop"}};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -415,6 +448,8 @@ int main(int argc, char **argv) {
     for (const QString &action : actions) {
         if (action.startsWith("wait:")) {
             scriptMs += action.mid(5).toInt();
+        } else if (action.startsWith("until-file:")) {
+            scriptMs += action.section(':', 2, 2).toInt();
         }
     }
 
@@ -425,6 +460,10 @@ int main(int argc, char **argv) {
     device.name = kDevice;
     device.inputBuffers = {2};
     device.outputBuffers = {2};
+    if (!InputLagFrames(flags["phase"], device.blockFrames, &device.inputLagFrames)) {
+        Usage();
+        return 2;
+    }
     backend->addDevice(device);
     backend->setDefaultDevice(orviaudio::Direction::Input, kDevice);
     backend->setDefaultDevice(orviaudio::Direction::Output, kDevice);
@@ -511,7 +550,9 @@ int main(int argc, char **argv) {
             } else if (action.startsWith("wait:")) {
                 Wait(action.mid(5).toInt());
             } else if (action.startsWith("gate:")) {
-                if (!WaitForGate(flags["gate-dir"], action.mid(5))) {
+                if (!WaitForFile(QString::fromStdString(flags["gate-dir"]) + QLatin1Char('/') +
+                                     action.mid(5),
+                                 60000)) {
                     Print("error gate " + action.mid(5).toStdString() + " never opened");
                     result = 1;
                     break;
@@ -524,6 +565,10 @@ int main(int argc, char **argv) {
                 }
             } else if (action == "quality") {
                 PrintQuality(&controller);
+            } else if (action.startsWith("until-file:")) {
+                WaitForFile(action.section(':', 1, 1), action.section(':', 2, 2).toInt());
+            } else if (action == "counts") {
+                PrintCounts(controller);
             } else if (action == "levels") {
                 int left[4];
                 int right[4];

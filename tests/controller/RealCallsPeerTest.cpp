@@ -6,6 +6,7 @@
 // icecast2 takes a stream and goes away.
 // Each case runs a fixed script in the driver while the test watches its
 // printed codes and the peers.
+#include "tests/controller/PlayoutCheck.h"
 #include "tests/controller/RealCallsPeerSupport.h"
 #include "tests/support/IcecastServer.h"
 
@@ -152,16 +153,25 @@ TEST_F(RegisteredStudio, CallsInEachCodecCarryBothTonesAndHangUpWithTheMicrophon
         EXPECT_GT(heardShareDb, -1.0);
 
         // What the driver played: baresip's 440 Hz. Its sine source sends
-        // L16 in 4 ms packets about 4 % slower than real time (more on a
-        // busy machine), so our buffer plays short holes; a tone with holes
-        // keeps most of its energy in the band (above -3 dB), wrongly
-        // decoded samples do not (byte-swapped L16: -27 dB).
+        // L16 in 4 ms packets about 4 % slower than real time (up to 13 %
+        // on a busy machine): audio that never came cannot be played, and
+        // the buffer's drift control adds its repeated blocks only after
+        // two seconds off target, so the output has short holes (the count
+        // is printed). A tone with holes keeps most of its energy in the
+        // band (above -3 dB), wrongly decoded samples do not (byte-swapped
+        // L16: -27 dB).
         testsupport::SoxStat played;
         ASSERT_TRUE(SoxStatOf(capture, 2.0, 3.0, &played, &error)) << error;
         EXPECT_GT(played.Get("RMS     amplitude"), 0.05);
         double shareDb = -100;
         ASSERT_TRUE(BandShareDb(capture, 2.0, 3.0, 380, 500, &shareDb, &error)) << error;
         EXPECT_GT(shareDb, -3.0);
+        std::printf("%s: %d holes in 2-5 s of what the driver played\n", c.name,
+                    playoutcheck::HolesIn(capture, 2.0, 3.0));
+        if (c.encoder != 10) {
+            // The 20 ms senders keep real time: no hole.
+            EXPECT_EQ(playoutcheck::HolesIn(capture, 2.0, 3.0), 0);
+        }
     }
 }
 
