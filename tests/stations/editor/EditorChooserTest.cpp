@@ -25,6 +25,13 @@ class EditorChooserTest : public EditorTest {
                          });
     }
 
+    // The last `bytes` bytes of a file as tail gives them, and as od -c
+    // shows them.
+    std::string Tail(const std::string &path, size_t bytes) {
+        std::string out;
+        EXPECT_EQ(testsupport::RunProgram("tail", {"-c", std::to_string(bytes), path}, &out), 0);
+        return out;
+    }
     std::string Od(const std::string &path, size_t bytes) {
         std::string out;
         testsupport::RunProgram(
@@ -49,6 +56,7 @@ TEST_F(EditorChooserTest, ANewStationBecomesOneMoreRowOfTheOwnBookAndCurrent) {
     ASSERT_TRUE(WriteStationsToCSV(before.data(), before.size(), expected, &written));
     const std::string path = (Folder() + "local.csv").toStdString();
     EXPECT_EQ(row, written) << Od(path, row.size());
+    EXPECT_EQ(Tail(path, written.size()), written) << Od(path, written.size());
     // One row: the header's line end closes it and nothing else.
     EXPECT_EQ(row.find("\n\r"), row.size() - 2) << Od(path, row.size());
     EXPECT_EQ(Current(), "Studio C");
