@@ -335,6 +335,41 @@ TEST_F(EditorTest, TheWindowComesBackWhereItWas) {
     EXPECT_EQ(second.geometry, editor->frameGeometry());
 }
 
+TEST_F(EditorTest, TheFormNamesItsFieldsForAssistiveToolsAndTabsInItsOrder) {
+    const struct {
+        const char *field, *name;
+    } named[] = {{"Name", "name"},
+                 {"Title", "title"},
+                 {"Server", "destination"},
+                 {"Stun", "stun"},
+                 {"User", "user"},
+                 {"Password", "password"},
+                 {"Jitterbuffer", "jitter buffer"},
+                 {"dynjitterbuffer", "dynamic jitter"},
+                 {"Description", "description"},
+                 {"Mount", "mount"}};
+    for (const auto &n : named) {
+        EXPECT_EQ(W(n.field)->accessibleName(), n.name) << n.field;
+        EXPECT_EQ(W(n.field)->accessibleDescription(), n.name) << n.field;
+    }
+    const QStringList tabs = {"Name",       "Protocol",     "Server",         "Stun",
+                              "Title",      "User",         "UseDefaultUser", "Password",
+                              "Mount",      "AnswerFormat", "Description",    "Format",
+                              "Samplerate", "Bitrate",      "frames",         "Jitterbuffer",
+                              "OK",         "Cancel",       "dynjitterbuffer"};
+    QStringList chain;
+    QWidget *w = W("Name");
+    do {
+        if (tabs.contains(w->objectName()) && !chain.contains(w->objectName())) {
+            chain << w->objectName();
+        }
+        w = w->nextInFocusChain();
+    } while (w != W("Name"));
+    EXPECT_EQ(chain, tabs);
+    EXPECT_EQ(Edit("Password")->echoMode(), QLineEdit::PasswordEchoOnEdit);
+    EXPECT_EQ(editor->size(), QSize(540, 546));
+}
+
 TEST_F(EditorTest, ScreenshotsOfEachProtocol) {
     editor->resize(540, 546);
     OpenForEdit(Station());
