@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/LiveWindow.h"
 #include "app/SingleInstance.h"
 #include "app/about.h"
 #include "app/common/AppGlobals.h"
@@ -24,6 +25,7 @@
 #include <QNetworkProxyFactory>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStandardPaths>
 
@@ -103,6 +105,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     stack_ = new QStackedWidget(nullptr);
     stack_->setStyleSheet(QStringLiteral("QStackedWidget{background-color: #202020;}"));
     setCentralWidget(stack_);
+    createLiveWindow();
 
     stack_->show();
     ui->actionOpen_file_for_playing->setVisible(false);
@@ -116,12 +119,18 @@ MainWindow::~MainWindow() {
     chooser_ = nullptr;
     delete audioDialog_;
     audioDialog_ = nullptr;
+    delete live_;
+    live_ = nullptr;
     delete about_;
     about_ = nullptr;
     delete options_;
     options_ = nullptr;
     delete localServer_;
     localServer_ = nullptr;
+    for (QShortcut *&shortcut : shortcuts) {
+        delete shortcut;
+        shortcut = nullptr;
+    }
     delete stack_;
     stack_ = nullptr;
     delete inisettings;
@@ -303,7 +312,13 @@ void MainWindow::keyReleaseEvent(QKeyEvent *event) { event->ignore(); }
 
 void MainWindow::resizeEvent(QResizeEvent *event) { Q_UNUSED(event) }
 
-void MainWindow::closeEvent(QCloseEvent *event) { event->accept(); }
+void MainWindow::closeEvent(QCloseEvent *event) {
+    if (live_ == nullptr || live_->askClose()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
 
 void MainWindow::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);

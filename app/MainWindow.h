@@ -16,6 +16,7 @@
 class CLiveLib;
 class chooseaudioio;
 class Options;
+class LiveWindow;
 class QLocalServer;
 class QStackedWidget;
 class about;
@@ -48,6 +49,7 @@ class MainWindow : public QMainWindow {
     chooseaudioio *audioDialog() const { return audioDialog_; }
     choosestation *stationChooser() const { return chooser_; }
     addstation *stationEditor() const { return stationEditor_; }
+    LiveWindow *liveView() const { return live_; }
     QStackedWidget *stack() const { return stack_; }
 
     // A restore asked for the program to start again once this window and
@@ -84,6 +86,10 @@ class MainWindow : public QMainWindow {
     void hideEvent(QHideEvent *event) override;
 
   private:
+    // Builds the live view, wires it and makes it page 0; once, at start.
+    void createLiveWindow();
+    // Hands the live view its settings.
+    void initLiveWindow();
     void ListenForLaterStarts();
     void OpenSettingsAndDataFolder();
     void RegisterFonts();
@@ -95,6 +101,7 @@ class MainWindow : public QMainWindow {
 
     QRect storedGeometry_;
     bool restartRequested_ = false;
+    LiveWindow *live_ = nullptr;
     about *about_ = nullptr;
     Options *options_ = nullptr;
     chooseaudioio *audioDialog_ = nullptr;

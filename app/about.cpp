@@ -1,6 +1,7 @@
 #include "app/about.h"
 
 #include "app/common/AppGlobals.h"
+#include "app/common/WindowHelpers.h"
 #include "ui_about.h"
 
 #include <QFontMetrics>
@@ -35,14 +36,7 @@ void about::retranslate() {
 }
 
 int about::FittedPixelSize(int labelWidth, int textWidth, int pixelSize) {
-    if (textWidth <= labelWidth) {
-        return 0;
-    }
-    const int proportional = ((labelWidth * 256) / textWidth) * pixelSize >> 8;
-    if (proportional > pixelSize) {
-        return 0;
-    }
-    return proportional - 1;
+    return ::FittedPixelSize(labelWidth, textWidth, pixelSize);
 }
 
 void about::FitVersionLabel() {

@@ -74,6 +74,17 @@ void AdjustWindowPosition(QWidget *window, QRect *rect) {
     window->resize(rect->width() - extraWidth, rect->height() - extraHeight);
 }
 
+int FittedPixelSize(int boxWidth, int textWidth, int pixelSize) {
+    if (textWidth <= boxWidth) {
+        return 0;
+    }
+    const int proportional = ((boxWidth * 256) / textWidth) * pixelSize >> 8;
+    if (proportional > pixelSize) {
+        return 0;
+    }
+    return proportional - 1;
+}
+
 void AddNetWorkProxy(QNetworkAccessManager *manager) {
     if (proxies.isEmpty() || proxies.first().type() == QNetworkProxy::NoProxy) {
         return;

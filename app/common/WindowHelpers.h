@@ -26,6 +26,11 @@ QRect FitWindowRect(QRect rect, const QRect &area);
 // height. *rect becomes the rectangle used.
 void AdjustWindowPosition(QWidget *window, QRect *rect);
 
+// The pixel size that lets a text of textWidth fit a box of boxWidth when
+// it is drawn at pixelSize now: one pixel under the proportional size; 0
+// when the text fits or the proportional size would not shrink it.
+int FittedPixelSize(int boxWidth, int textWidth, int pixelSize);
+
 // Gives the manager the first system proxy (`proxies`) unless the list is
 // empty or that entry means no proxy.
 void AddNetWorkProxy(QNetworkAccessManager *manager);

@@ -221,14 +221,13 @@ def draw_small_buttons():
     svg("CueOff", 50, 28, cue.format(face=DARK, edge=GREY, text=GREY))
     svg("CueOnMute", 50, 28, cue.format(face="#1f5f2e", edge=GREEN, text=WHITE) + mute)
     svg("CueOffMute", 50, 28, cue.format(face=DARK, edge=GREY, text=GREY) + mute)
+    # The button writes "Talk Back" over it: no text in the picture.
     talk = (
         '<rect x="1" y="1" width="65" height="39" rx="19" fill="{face}" stroke="{edge}" '
         'stroke-width="2"/>\n'
-        '<text x="33.5" y="26" font-family="sans-serif" font-size="14" font-weight="bold" '
-        'text-anchor="middle" fill="{text}">TALK</text>\n'
     )
-    svg("TalkBackOn", 67, 41, talk.format(face="#c76a10", edge=AMBER, text=WHITE))
-    svg("TalkBackOff", 67, 41, talk.format(face=DARK, edge=GREY, text=GREY))
+    svg("TalkBackOn", 67, 41, talk.format(face="#f2b14a", edge=AMBER))
+    svg("TalkBackOff", 67, 41, talk.format(face="#9aa1ab", edge=GREY))
 
 
 def draw_leds():

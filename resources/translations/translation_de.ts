@@ -279,6 +279,256 @@ Intervall</translation>
     </message>
 </context>
 <context>
+    <name>LiveBase</name>
+    <message>
+        <source>Button Guard</source>
+        <translation>Tastenschutz</translation>
+    </message>
+    <message>
+        <source>This will stop the Live Stream.
+
+Disconnect ?</source>
+        <translation>Damit wird der Live-Stream beendet.
+
+Trennen?</translation>
+    </message>
+</context>
+<context>
+    <name>LiveWindow</name>
+    <message>
+        <source>Orvi Live</source>
+        <translation>Orvi Live</translation>
+    </message>
+    <message>
+        <source>Headphone level</source>
+        <translation>Kopfhörerpegel</translation>
+    </message>
+    <message>
+        <source>Headphone Mute/Unmute</source>
+        <translation>Kopfhörer stumm/laut</translation>
+    </message>
+    <message>
+        <source>Headphone Mute Unmute</source>
+        <translation>Kopfhörer stumm laut</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Mic level</source>
+        <translation>Mikrofonpegel</translation>
+    </message>
+    <message>
+        <source>Microphone level</source>
+        <translation>Mikrofonpegel</translation>
+    </message>
+    <message>
+        <source>Switch Cue On/Off</source>
+        <translation>Cue ein/aus</translation>
+    </message>
+    <message>
+        <source>Switch Cue On Off</source>
+        <translation>Cue ein aus</translation>
+    </message>
+    <message>
+        <source>OUT
+
+IN</source>
+        <translation>AUS
+
+EIN</translation>
+    </message>
+    <message>
+        <source>Select a station...</source>
+        <translation>Station wählen...</translation>
+    </message>
+    <message>
+        <source>Select a station</source>
+        <translation>Station wählen</translation>
+    </message>
+    <message>
+        <source>PushButton</source>
+        <translation>PushButton</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Datei für die Aufnahme wählen...</translation>
+    </message>
+    <message>
+        <source>Choose file to record to</source>
+        <translation>Datei für die Aufnahme wählen</translation>
+    </message>
+    <message>
+        <source>Record to... press me</source>
+        <translation>Aufnehmen in... hier drücken</translation>
+    </message>
+    <message>
+        <source>50:00</source>
+        <translation>50:00</translation>
+    </message>
+    <message>
+        <source>Open file for playing...</source>
+        <translation>Datei zum Abspielen öffnen...</translation>
+    </message>
+    <message>
+        <source>Open file for playing</source>
+        <translation>Datei zum Abspielen öffnen</translation>
+    </message>
+    <message>
+        <source>Play from... press me</source>
+        <translation>Abspielen von... hier drücken</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Aufnahme</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Mic on/transmit</source>
+        <translation>Mikrofon ein/senden</translation>
+    </message>
+    <message>
+        <source>Microphone on and transmit</source>
+        <translation>Mikrofon ein und senden</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>-20dB</source>
+        <translation>-20dB</translation>
+    </message>
+    <message>
+        <source>Talk Back</source>
+        <translation>Talkback</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>Mic Mute On/Off</source>
+        <translation>Mikrofon stumm ein/aus</translation>
+    </message>
+    <message>
+        <source>Mic level
+-oo dB</source>
+        <translation>Mikrofonpegel
+-oo dB</translation>
+    </message>
+    <message>
+        <source>Mic level
+%1 dB</source>
+        <translation>Mikrofonpegel
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Headphone level
+%1 dB</source>
+        <translation>Kopfhörerpegel
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Transmit warning</source>
+        <translation>Sendewarnung</translation>
+    </message>
+    <message>
+        <source>There is no codec destination set.
+Waiting for a call...</source>
+        <translation>Es ist kein Codec-Ziel gesetzt.
+Warte auf einen Anruf...</translation>
+    </message>
+    <message>
+        <source>Pincode incorrect</source>
+        <translation>PIN-Code falsch</translation>
+    </message>
+    <message>
+        <source>Connect error</source>
+        <translation>Verbindungsfehler</translation>
+    </message>
+    <message>
+        <source>Mic error</source>
+        <translation>Mikrofonfehler</translation>
+    </message>
+    <message>
+        <source>Tried to call </source>
+        <translation>Versuchter Anruf bei </translation>
+    </message>
+    <message>
+        <source>Wrong user name or password.</source>
+        <translation>Falscher Benutzername oder falsches Passwort.</translation>
+    </message>
+    <message>
+        <source>No answer</source>
+        <translation>Keine Antwort</translation>
+    </message>
+    <message>
+        <source>Can not connect to:
+</source>
+        <translation>Keine Verbindung möglich zu:
+</translation>
+    </message>
+    <message>
+        <source>
+But that user is not online.</source>
+        <translation>
+Dieser Teilnehmer ist aber nicht online.</translation>
+    </message>
+    <message>
+        <source>
+But that user cancelled the call.</source>
+        <translation>
+Dieser Teilnehmer hat den Anruf aber abgebrochen.</translation>
+    </message>
+    <message>
+        <source>
+But that user is busy.</source>
+        <translation>
+Dieser Teilnehmer ist aber besetzt.</translation>
+    </message>
+    <message>
+        <source>
+But that user refused the requested format.</source>
+        <translation>
+Dieser Teilnehmer hat das gewünschte Format aber abgelehnt.</translation>
+    </message>
+    <message>
+        <source>
+But that user does not seem to exist.</source>
+        <translation>
+Diesen Teilnehmer scheint es aber nicht zu geben.</translation>
+    </message>
+    <message>
+        <source>Call refused by SIP server.
+Maybe you&apos;re not registered ?</source>
+        <translation>Anruf vom SIP-Server abgelehnt.
+Vielleicht sind Sie nicht angemeldet?</translation>
+    </message>
+    <message>
+        <source>Malformed response received.</source>
+        <translation>Fehlerhafte Antwort empfangen.</translation>
+    </message>
+    <message>
+        <source>SIP Server down.</source>
+        <translation>SIP-Server nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>Time out.
+No input stream anymore.</source>
+        <translation>Zeitüberschreitung.
+Kein Eingangsstrom mehr.</translation>
+    </message>
+    <message>
+        <source>SIP Server not known,</source>
+        <translation>SIP-Server unbekannt,</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Orvi Live</source>
@@ -471,6 +721,29 @@ Application needs to restart</source>
         <translation>Alle Daten wiederhergestellt
 
 Das Programm muss neu starten</translation>
+    </message>
+</context>
+<context>
+    <name>MicPopup</name>
+    <message>
+        <source>Mic</source>
+        <translation>Mikrofon</translation>
+    </message>
+    <message>
+        <source>MUTE</source>
+        <translation>STUMM</translation>
+    </message>
+    <message>
+        <source>Fixed
+output level
+CUE</source>
+        <translation>Fester
+Ausgangspegel
+CUE</translation>
+    </message>
+    <message>
+        <source>CUE</source>
+        <translation>CUE</translation>
     </message>
 </context>
 <context>

@@ -279,6 +279,256 @@ fotograma completo</translation>
     </message>
 </context>
 <context>
+    <name>LiveBase</name>
+    <message>
+        <source>Button Guard</source>
+        <translation>Protección de botones</translation>
+    </message>
+    <message>
+        <source>This will stop the Live Stream.
+
+Disconnect ?</source>
+        <translation>Esto detendrá la emisión en directo.
+
+¿Desconectar?</translation>
+    </message>
+</context>
+<context>
+    <name>LiveWindow</name>
+    <message>
+        <source>Orvi Live</source>
+        <translation>Orvi Live</translation>
+    </message>
+    <message>
+        <source>Headphone level</source>
+        <translation>Nivel de auriculares</translation>
+    </message>
+    <message>
+        <source>Headphone Mute/Unmute</source>
+        <translation>Silenciar/activar auriculares</translation>
+    </message>
+    <message>
+        <source>Headphone Mute Unmute</source>
+        <translation>Silenciar activar auriculares</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>Mic level</source>
+        <translation>Nivel del micro</translation>
+    </message>
+    <message>
+        <source>Microphone level</source>
+        <translation>Nivel del micrófono</translation>
+    </message>
+    <message>
+        <source>Switch Cue On/Off</source>
+        <translation>Activar/desactivar cue</translation>
+    </message>
+    <message>
+        <source>Switch Cue On Off</source>
+        <translation>Activar desactivar cue</translation>
+    </message>
+    <message>
+        <source>OUT
+
+IN</source>
+        <translation>SAL
+
+ENT</translation>
+    </message>
+    <message>
+        <source>Select a station...</source>
+        <translation>Seleccionar una estación...</translation>
+    </message>
+    <message>
+        <source>Select a station</source>
+        <translation>Seleccionar una estación</translation>
+    </message>
+    <message>
+        <source>PushButton</source>
+        <translation>PushButton</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Elegir archivo de grabación...</translation>
+    </message>
+    <message>
+        <source>Choose file to record to</source>
+        <translation>Elegir archivo de grabación</translation>
+    </message>
+    <message>
+        <source>Record to... press me</source>
+        <translation>Grabar en... pulse aquí</translation>
+    </message>
+    <message>
+        <source>50:00</source>
+        <translation>50:00</translation>
+    </message>
+    <message>
+        <source>Open file for playing...</source>
+        <translation>Abrir archivo para reproducir...</translation>
+    </message>
+    <message>
+        <source>Open file for playing</source>
+        <translation>Abrir archivo para reproducir</translation>
+    </message>
+    <message>
+        <source>Play from... press me</source>
+        <translation>Reproducir desde... pulse aquí</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Grabar</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Reproducir</translation>
+    </message>
+    <message>
+        <source>Mic on/transmit</source>
+        <translation>Micro activado/transmitir</translation>
+    </message>
+    <message>
+        <source>Microphone on and transmit</source>
+        <translation>Micrófono activado y transmitir</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>-20dB</source>
+        <translation>-20dB</translation>
+    </message>
+    <message>
+        <source>Talk Back</source>
+        <translation>Talkback</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>Mic Mute On/Off</source>
+        <translation>Silenciar micro sí/no</translation>
+    </message>
+    <message>
+        <source>Mic level
+-oo dB</source>
+        <translation>Nivel del micro
+-oo dB</translation>
+    </message>
+    <message>
+        <source>Mic level
+%1 dB</source>
+        <translation>Nivel del micro
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Headphone level
+%1 dB</source>
+        <translation>Nivel de auriculares
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Transmit warning</source>
+        <translation>Aviso de transmisión</translation>
+    </message>
+    <message>
+        <source>There is no codec destination set.
+Waiting for a call...</source>
+        <translation>No hay destino de códec definido.
+Esperando una llamada...</translation>
+    </message>
+    <message>
+        <source>Pincode incorrect</source>
+        <translation>Código PIN incorrecto</translation>
+    </message>
+    <message>
+        <source>Connect error</source>
+        <translation>Error de conexión</translation>
+    </message>
+    <message>
+        <source>Mic error</source>
+        <translation>Error del micro</translation>
+    </message>
+    <message>
+        <source>Tried to call </source>
+        <translation>Se intentó llamar a </translation>
+    </message>
+    <message>
+        <source>Wrong user name or password.</source>
+        <translation>Nombre de usuario o contraseña incorrectos.</translation>
+    </message>
+    <message>
+        <source>No answer</source>
+        <translation>Sin respuesta</translation>
+    </message>
+    <message>
+        <source>Can not connect to:
+</source>
+        <translation>No se puede conectar con:
+</translation>
+    </message>
+    <message>
+        <source>
+But that user is not online.</source>
+        <translation>
+Pero ese usuario no está en línea.</translation>
+    </message>
+    <message>
+        <source>
+But that user cancelled the call.</source>
+        <translation>
+Pero ese usuario canceló la llamada.</translation>
+    </message>
+    <message>
+        <source>
+But that user is busy.</source>
+        <translation>
+Pero ese usuario está ocupado.</translation>
+    </message>
+    <message>
+        <source>
+But that user refused the requested format.</source>
+        <translation>
+Pero ese usuario rechazó el formato solicitado.</translation>
+    </message>
+    <message>
+        <source>
+But that user does not seem to exist.</source>
+        <translation>
+Pero ese usuario no parece existir.</translation>
+    </message>
+    <message>
+        <source>Call refused by SIP server.
+Maybe you&apos;re not registered ?</source>
+        <translation>Llamada rechazada por el servidor SIP.
+¿Quizá no está registrado?</translation>
+    </message>
+    <message>
+        <source>Malformed response received.</source>
+        <translation>Se recibió una respuesta mal formada.</translation>
+    </message>
+    <message>
+        <source>SIP Server down.</source>
+        <translation>Servidor SIP caído.</translation>
+    </message>
+    <message>
+        <source>Time out.
+No input stream anymore.</source>
+        <translation>Tiempo agotado.
+Ya no hay flujo de entrada.</translation>
+    </message>
+    <message>
+        <source>SIP Server not known,</source>
+        <translation>Servidor SIP desconocido,</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Orvi Live</source>
@@ -471,6 +721,29 @@ Application needs to restart</source>
         <translation>Todos los datos restaurados
 
 La aplicación debe reiniciarse</translation>
+    </message>
+</context>
+<context>
+    <name>MicPopup</name>
+    <message>
+        <source>Mic</source>
+        <translation>Micro</translation>
+    </message>
+    <message>
+        <source>MUTE</source>
+        <translation>SILENCIO</translation>
+    </message>
+    <message>
+        <source>Fixed
+output level
+CUE</source>
+        <translation>Nivel de
+salida fijo
+CUE</translation>
+    </message>
+    <message>
+        <source>CUE</source>
+        <translation>CUE</translation>
     </message>
 </context>
 <context>

@@ -279,6 +279,256 @@ image complète</translation>
     </message>
 </context>
 <context>
+    <name>LiveBase</name>
+    <message>
+        <source>Button Guard</source>
+        <translation>Protection des boutons</translation>
+    </message>
+    <message>
+        <source>This will stop the Live Stream.
+
+Disconnect ?</source>
+        <translation>Ceci arrêtera le direct.
+
+Déconnecter ?</translation>
+    </message>
+</context>
+<context>
+    <name>LiveWindow</name>
+    <message>
+        <source>Orvi Live</source>
+        <translation>Orvi Live</translation>
+    </message>
+    <message>
+        <source>Headphone level</source>
+        <translation>Niveau du casque</translation>
+    </message>
+    <message>
+        <source>Headphone Mute/Unmute</source>
+        <translation>Casque muet/actif</translation>
+    </message>
+    <message>
+        <source>Headphone Mute Unmute</source>
+        <translation>Casque muet actif</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>Mic level</source>
+        <translation>Niveau du micro</translation>
+    </message>
+    <message>
+        <source>Microphone level</source>
+        <translation>Niveau du microphone</translation>
+    </message>
+    <message>
+        <source>Switch Cue On/Off</source>
+        <translation>Cue activé/désactivé</translation>
+    </message>
+    <message>
+        <source>Switch Cue On Off</source>
+        <translation>Cue activé désactivé</translation>
+    </message>
+    <message>
+        <source>OUT
+
+IN</source>
+        <translation>OUT
+
+IN</translation>
+    </message>
+    <message>
+        <source>Select a station...</source>
+        <translation>Choisir une station...</translation>
+    </message>
+    <message>
+        <source>Select a station</source>
+        <translation>Choisir une station</translation>
+    </message>
+    <message>
+        <source>PushButton</source>
+        <translation>PushButton</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Choisir le fichier d&apos;enregistrement...</translation>
+    </message>
+    <message>
+        <source>Choose file to record to</source>
+        <translation>Choisir le fichier d&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Record to... press me</source>
+        <translation>Enregistrer dans... appuyez ici</translation>
+    </message>
+    <message>
+        <source>50:00</source>
+        <translation>50:00</translation>
+    </message>
+    <message>
+        <source>Open file for playing...</source>
+        <translation>Ouvrir un fichier à lire...</translation>
+    </message>
+    <message>
+        <source>Open file for playing</source>
+        <translation>Ouvrir un fichier à lire</translation>
+    </message>
+    <message>
+        <source>Play from... press me</source>
+        <translation>Lire depuis... appuyez ici</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Lire</translation>
+    </message>
+    <message>
+        <source>Mic on/transmit</source>
+        <translation>Micro actif/émettre</translation>
+    </message>
+    <message>
+        <source>Microphone on and transmit</source>
+        <translation>Microphone actif et émission</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connecter</translation>
+    </message>
+    <message>
+        <source>-20dB</source>
+        <translation>-20dB</translation>
+    </message>
+    <message>
+        <source>Talk Back</source>
+        <translation>Talk-back</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>Mic Mute On/Off</source>
+        <translation>Micro muet activé/désactivé</translation>
+    </message>
+    <message>
+        <source>Mic level
+-oo dB</source>
+        <translation>Niveau du micro
+-oo dB</translation>
+    </message>
+    <message>
+        <source>Mic level
+%1 dB</source>
+        <translation>Niveau du micro
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Headphone level
+%1 dB</source>
+        <translation>Niveau du casque
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Transmit warning</source>
+        <translation>Avertissement d&apos;émission</translation>
+    </message>
+    <message>
+        <source>There is no codec destination set.
+Waiting for a call...</source>
+        <translation>Aucune destination de codec définie.
+En attente d&apos;un appel...</translation>
+    </message>
+    <message>
+        <source>Pincode incorrect</source>
+        <translation>Code PIN incorrect</translation>
+    </message>
+    <message>
+        <source>Connect error</source>
+        <translation>Erreur de connexion</translation>
+    </message>
+    <message>
+        <source>Mic error</source>
+        <translation>Erreur du micro</translation>
+    </message>
+    <message>
+        <source>Tried to call </source>
+        <translation>Appel tenté vers </translation>
+    </message>
+    <message>
+        <source>Wrong user name or password.</source>
+        <translation>Nom d&apos;utilisateur ou mot de passe incorrect.</translation>
+    </message>
+    <message>
+        <source>No answer</source>
+        <translation>Pas de réponse</translation>
+    </message>
+    <message>
+        <source>Can not connect to:
+</source>
+        <translation>Connexion impossible à :
+</translation>
+    </message>
+    <message>
+        <source>
+But that user is not online.</source>
+        <translation>
+Mais cet utilisateur n&apos;est pas en ligne.</translation>
+    </message>
+    <message>
+        <source>
+But that user cancelled the call.</source>
+        <translation>
+Mais cet utilisateur a annulé l&apos;appel.</translation>
+    </message>
+    <message>
+        <source>
+But that user is busy.</source>
+        <translation>
+Mais cet utilisateur est occupé.</translation>
+    </message>
+    <message>
+        <source>
+But that user refused the requested format.</source>
+        <translation>
+Mais cet utilisateur a refusé le format demandé.</translation>
+    </message>
+    <message>
+        <source>
+But that user does not seem to exist.</source>
+        <translation>
+Mais cet utilisateur ne semble pas exister.</translation>
+    </message>
+    <message>
+        <source>Call refused by SIP server.
+Maybe you&apos;re not registered ?</source>
+        <translation>Appel refusé par le serveur SIP.
+Peut-être n&apos;êtes-vous pas enregistré ?</translation>
+    </message>
+    <message>
+        <source>Malformed response received.</source>
+        <translation>Réponse mal formée reçue.</translation>
+    </message>
+    <message>
+        <source>SIP Server down.</source>
+        <translation>Serveur SIP hors service.</translation>
+    </message>
+    <message>
+        <source>Time out.
+No input stream anymore.</source>
+        <translation>Délai dépassé.
+Plus de flux entrant.</translation>
+    </message>
+    <message>
+        <source>SIP Server not known,</source>
+        <translation>Serveur SIP inconnu,</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Orvi Live</source>
@@ -471,6 +721,29 @@ Application needs to restart</source>
         <translation>Toutes les données restaurées
 
 L&apos;application doit redémarrer</translation>
+    </message>
+</context>
+<context>
+    <name>MicPopup</name>
+    <message>
+        <source>Mic</source>
+        <translation>Micro</translation>
+    </message>
+    <message>
+        <source>MUTE</source>
+        <translation>MUET</translation>
+    </message>
+    <message>
+        <source>Fixed
+output level
+CUE</source>
+        <translation>Niveau de
+sortie fixe
+CUE</translation>
+    </message>
+    <message>
+        <source>CUE</source>
+        <translation>CUE</translation>
     </message>
 </context>
 <context>

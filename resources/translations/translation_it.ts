@@ -279,6 +279,256 @@ fotogramma completo</translation>
     </message>
 </context>
 <context>
+    <name>LiveBase</name>
+    <message>
+        <source>Button Guard</source>
+        <translation>Protezione pulsanti</translation>
+    </message>
+    <message>
+        <source>This will stop the Live Stream.
+
+Disconnect ?</source>
+        <translation>Questo interromperà la diretta.
+
+Disconnettere?</translation>
+    </message>
+</context>
+<context>
+    <name>LiveWindow</name>
+    <message>
+        <source>Orvi Live</source>
+        <translation>Orvi Live</translation>
+    </message>
+    <message>
+        <source>Headphone level</source>
+        <translation>Livello cuffie</translation>
+    </message>
+    <message>
+        <source>Headphone Mute/Unmute</source>
+        <translation>Cuffie muto/attive</translation>
+    </message>
+    <message>
+        <source>Headphone Mute Unmute</source>
+        <translation>Cuffie muto attive</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Informazioni</translation>
+    </message>
+    <message>
+        <source>Mic level</source>
+        <translation>Livello microfono</translation>
+    </message>
+    <message>
+        <source>Microphone level</source>
+        <translation>Livello del microfono</translation>
+    </message>
+    <message>
+        <source>Switch Cue On/Off</source>
+        <translation>Cue acceso/spento</translation>
+    </message>
+    <message>
+        <source>Switch Cue On Off</source>
+        <translation>Cue acceso spento</translation>
+    </message>
+    <message>
+        <source>OUT
+
+IN</source>
+        <translation>OUT
+
+IN</translation>
+    </message>
+    <message>
+        <source>Select a station...</source>
+        <translation>Seleziona una stazione...</translation>
+    </message>
+    <message>
+        <source>Select a station</source>
+        <translation>Seleziona una stazione</translation>
+    </message>
+    <message>
+        <source>PushButton</source>
+        <translation>PushButton</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Scegli il file di registrazione...</translation>
+    </message>
+    <message>
+        <source>Choose file to record to</source>
+        <translation>Scegli il file di registrazione</translation>
+    </message>
+    <message>
+        <source>Record to... press me</source>
+        <translation>Registra su... premi qui</translation>
+    </message>
+    <message>
+        <source>50:00</source>
+        <translation>50:00</translation>
+    </message>
+    <message>
+        <source>Open file for playing...</source>
+        <translation>Apri file da riprodurre...</translation>
+    </message>
+    <message>
+        <source>Open file for playing</source>
+        <translation>Apri file da riprodurre</translation>
+    </message>
+    <message>
+        <source>Play from... press me</source>
+        <translation>Riproduci da... premi qui</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Registra</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Riproduci</translation>
+    </message>
+    <message>
+        <source>Mic on/transmit</source>
+        <translation>Microfono acceso/trasmetti</translation>
+    </message>
+    <message>
+        <source>Microphone on and transmit</source>
+        <translation>Microfono acceso e trasmissione</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connetti</translation>
+    </message>
+    <message>
+        <source>-20dB</source>
+        <translation>-20dB</translation>
+    </message>
+    <message>
+        <source>Talk Back</source>
+        <translation>Talkback</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>Mic Mute On/Off</source>
+        <translation>Muto microfono sì/no</translation>
+    </message>
+    <message>
+        <source>Mic level
+-oo dB</source>
+        <translation>Livello microfono
+-oo dB</translation>
+    </message>
+    <message>
+        <source>Mic level
+%1 dB</source>
+        <translation>Livello microfono
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Headphone level
+%1 dB</source>
+        <translation>Livello cuffie
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Transmit warning</source>
+        <translation>Avviso di trasmissione</translation>
+    </message>
+    <message>
+        <source>There is no codec destination set.
+Waiting for a call...</source>
+        <translation>Nessuna destinazione codec impostata.
+In attesa di una chiamata...</translation>
+    </message>
+    <message>
+        <source>Pincode incorrect</source>
+        <translation>Codice PIN errato</translation>
+    </message>
+    <message>
+        <source>Connect error</source>
+        <translation>Errore di connessione</translation>
+    </message>
+    <message>
+        <source>Mic error</source>
+        <translation>Errore microfono</translation>
+    </message>
+    <message>
+        <source>Tried to call </source>
+        <translation>Tentata chiamata a </translation>
+    </message>
+    <message>
+        <source>Wrong user name or password.</source>
+        <translation>Nome utente o password errati.</translation>
+    </message>
+    <message>
+        <source>No answer</source>
+        <translation>Nessuna risposta</translation>
+    </message>
+    <message>
+        <source>Can not connect to:
+</source>
+        <translation>Impossibile connettersi a:
+</translation>
+    </message>
+    <message>
+        <source>
+But that user is not online.</source>
+        <translation>
+Ma quell&apos;utente non è in linea.</translation>
+    </message>
+    <message>
+        <source>
+But that user cancelled the call.</source>
+        <translation>
+Ma quell&apos;utente ha annullato la chiamata.</translation>
+    </message>
+    <message>
+        <source>
+But that user is busy.</source>
+        <translation>
+Ma quell&apos;utente è occupato.</translation>
+    </message>
+    <message>
+        <source>
+But that user refused the requested format.</source>
+        <translation>
+Ma quell&apos;utente ha rifiutato il formato richiesto.</translation>
+    </message>
+    <message>
+        <source>
+But that user does not seem to exist.</source>
+        <translation>
+Ma quell&apos;utente sembra non esistere.</translation>
+    </message>
+    <message>
+        <source>Call refused by SIP server.
+Maybe you&apos;re not registered ?</source>
+        <translation>Chiamata rifiutata dal server SIP.
+Forse non sei registrato?</translation>
+    </message>
+    <message>
+        <source>Malformed response received.</source>
+        <translation>Ricevuta una risposta non valida.</translation>
+    </message>
+    <message>
+        <source>SIP Server down.</source>
+        <translation>Server SIP non disponibile.</translation>
+    </message>
+    <message>
+        <source>Time out.
+No input stream anymore.</source>
+        <translation>Tempo scaduto.
+Nessun flusso in ingresso.</translation>
+    </message>
+    <message>
+        <source>SIP Server not known,</source>
+        <translation>Server SIP sconosciuto,</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Orvi Live</source>
@@ -471,6 +721,29 @@ Application needs to restart</source>
         <translation>Tutti i dati ripristinati
 
 L&apos;applicazione deve essere riavviata</translation>
+    </message>
+</context>
+<context>
+    <name>MicPopup</name>
+    <message>
+        <source>Mic</source>
+        <translation>Microfono</translation>
+    </message>
+    <message>
+        <source>MUTE</source>
+        <translation>MUTO</translation>
+    </message>
+    <message>
+        <source>Fixed
+output level
+CUE</source>
+        <translation>Livello di
+uscita fisso
+CUE</translation>
+    </message>
+    <message>
+        <source>CUE</source>
+        <translation>CUE</translation>
     </message>
 </context>
 <context>

@@ -279,6 +279,256 @@ volledig frame</translation>
     </message>
 </context>
 <context>
+    <name>LiveBase</name>
+    <message>
+        <source>Button Guard</source>
+        <translation>Knopbeveiliging</translation>
+    </message>
+    <message>
+        <source>This will stop the Live Stream.
+
+Disconnect ?</source>
+        <translation>Hiermee stopt de livestream.
+
+Verbinding verbreken?</translation>
+    </message>
+</context>
+<context>
+    <name>LiveWindow</name>
+    <message>
+        <source>Orvi Live</source>
+        <translation>Orvi Live</translation>
+    </message>
+    <message>
+        <source>Headphone level</source>
+        <translation>Hoofdtelefoonniveau</translation>
+    </message>
+    <message>
+        <source>Headphone Mute/Unmute</source>
+        <translation>Hoofdtelefoon dempen/aan</translation>
+    </message>
+    <message>
+        <source>Headphone Mute Unmute</source>
+        <translation>Hoofdtelefoon dempen aan</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Over</translation>
+    </message>
+    <message>
+        <source>Mic level</source>
+        <translation>Microfoonniveau</translation>
+    </message>
+    <message>
+        <source>Microphone level</source>
+        <translation>Microfoonniveau</translation>
+    </message>
+    <message>
+        <source>Switch Cue On/Off</source>
+        <translation>Cue aan/uit</translation>
+    </message>
+    <message>
+        <source>Switch Cue On Off</source>
+        <translation>Cue aan uit</translation>
+    </message>
+    <message>
+        <source>OUT
+
+IN</source>
+        <translation>UIT
+
+IN</translation>
+    </message>
+    <message>
+        <source>Select a station...</source>
+        <translation>Kies een station...</translation>
+    </message>
+    <message>
+        <source>Select a station</source>
+        <translation>Kies een station</translation>
+    </message>
+    <message>
+        <source>PushButton</source>
+        <translation>PushButton</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Kies het opnamebestand...</translation>
+    </message>
+    <message>
+        <source>Choose file to record to</source>
+        <translation>Kies het opnamebestand</translation>
+    </message>
+    <message>
+        <source>Record to... press me</source>
+        <translation>Opnemen naar... druk hier</translation>
+    </message>
+    <message>
+        <source>50:00</source>
+        <translation>50:00</translation>
+    </message>
+    <message>
+        <source>Open file for playing...</source>
+        <translation>Bestand openen om af te spelen...</translation>
+    </message>
+    <message>
+        <source>Open file for playing</source>
+        <translation>Bestand openen om af te spelen</translation>
+    </message>
+    <message>
+        <source>Play from... press me</source>
+        <translation>Afspelen van... druk hier</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Opnemen</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Afspelen</translation>
+    </message>
+    <message>
+        <source>Mic on/transmit</source>
+        <translation>Microfoon aan/uitzenden</translation>
+    </message>
+    <message>
+        <source>Microphone on and transmit</source>
+        <translation>Microfoon aan en uitzenden</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>-20dB</source>
+        <translation>-20dB</translation>
+    </message>
+    <message>
+        <source>Talk Back</source>
+        <translation>Talkback</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>Mic Mute On/Off</source>
+        <translation>Microfoon dempen aan/uit</translation>
+    </message>
+    <message>
+        <source>Mic level
+-oo dB</source>
+        <translation>Microfoonniveau
+-oo dB</translation>
+    </message>
+    <message>
+        <source>Mic level
+%1 dB</source>
+        <translation>Microfoonniveau
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Headphone level
+%1 dB</source>
+        <translation>Hoofdtelefoonniveau
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Transmit warning</source>
+        <translation>Zendwaarschuwing</translation>
+    </message>
+    <message>
+        <source>There is no codec destination set.
+Waiting for a call...</source>
+        <translation>Er is geen codecbestemming ingesteld.
+Wachten op een oproep...</translation>
+    </message>
+    <message>
+        <source>Pincode incorrect</source>
+        <translation>Pincode onjuist</translation>
+    </message>
+    <message>
+        <source>Connect error</source>
+        <translation>Verbindingsfout</translation>
+    </message>
+    <message>
+        <source>Mic error</source>
+        <translation>Microfoonfout</translation>
+    </message>
+    <message>
+        <source>Tried to call </source>
+        <translation>Geprobeerd te bellen naar </translation>
+    </message>
+    <message>
+        <source>Wrong user name or password.</source>
+        <translation>Verkeerde gebruikersnaam of wachtwoord.</translation>
+    </message>
+    <message>
+        <source>No answer</source>
+        <translation>Geen antwoord</translation>
+    </message>
+    <message>
+        <source>Can not connect to:
+</source>
+        <translation>Kan geen verbinding maken met:
+</translation>
+    </message>
+    <message>
+        <source>
+But that user is not online.</source>
+        <translation>
+Maar die gebruiker is niet online.</translation>
+    </message>
+    <message>
+        <source>
+But that user cancelled the call.</source>
+        <translation>
+Maar die gebruiker heeft de oproep geannuleerd.</translation>
+    </message>
+    <message>
+        <source>
+But that user is busy.</source>
+        <translation>
+Maar die gebruiker is bezet.</translation>
+    </message>
+    <message>
+        <source>
+But that user refused the requested format.</source>
+        <translation>
+Maar die gebruiker weigerde het gevraagde formaat.</translation>
+    </message>
+    <message>
+        <source>
+But that user does not seem to exist.</source>
+        <translation>
+Maar die gebruiker lijkt niet te bestaan.</translation>
+    </message>
+    <message>
+        <source>Call refused by SIP server.
+Maybe you&apos;re not registered ?</source>
+        <translation>Oproep geweigerd door de SIP-server.
+Misschien bent u niet geregistreerd?</translation>
+    </message>
+    <message>
+        <source>Malformed response received.</source>
+        <translation>Ongeldig antwoord ontvangen.</translation>
+    </message>
+    <message>
+        <source>SIP Server down.</source>
+        <translation>SIP-server niet bereikbaar.</translation>
+    </message>
+    <message>
+        <source>Time out.
+No input stream anymore.</source>
+        <translation>Time-out.
+Geen invoerstroom meer.</translation>
+    </message>
+    <message>
+        <source>SIP Server not known,</source>
+        <translation>SIP-server onbekend,</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Orvi Live</source>
@@ -471,6 +721,29 @@ Application needs to restart</source>
         <translation>Alle gegevens hersteld
 
 Het programma moet opnieuw starten</translation>
+    </message>
+</context>
+<context>
+    <name>MicPopup</name>
+    <message>
+        <source>Mic</source>
+        <translation>Microfoon</translation>
+    </message>
+    <message>
+        <source>MUTE</source>
+        <translation>DEMPEN</translation>
+    </message>
+    <message>
+        <source>Fixed
+output level
+CUE</source>
+        <translation>Vast
+uitgangsniveau
+CUE</translation>
+    </message>
+    <message>
+        <source>CUE</source>
+        <translation>CUE</translation>
     </message>
 </context>
 <context>

@@ -279,6 +279,256 @@ fotograma completo</translation>
     </message>
 </context>
 <context>
+    <name>LiveBase</name>
+    <message>
+        <source>Button Guard</source>
+        <translation>Proteção de botões</translation>
+    </message>
+    <message>
+        <source>This will stop the Live Stream.
+
+Disconnect ?</source>
+        <translation>Isto vai parar a emissão em direto.
+
+Desligar?</translation>
+    </message>
+</context>
+<context>
+    <name>LiveWindow</name>
+    <message>
+        <source>Orvi Live</source>
+        <translation>Orvi Live</translation>
+    </message>
+    <message>
+        <source>Headphone level</source>
+        <translation>Nível dos auscultadores</translation>
+    </message>
+    <message>
+        <source>Headphone Mute/Unmute</source>
+        <translation>Auscultadores mudo/ativo</translation>
+    </message>
+    <message>
+        <source>Headphone Mute Unmute</source>
+        <translation>Auscultadores mudo ativo</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>Mic level</source>
+        <translation>Nível do micro</translation>
+    </message>
+    <message>
+        <source>Microphone level</source>
+        <translation>Nível do microfone</translation>
+    </message>
+    <message>
+        <source>Switch Cue On/Off</source>
+        <translation>Cue ligado/desligado</translation>
+    </message>
+    <message>
+        <source>Switch Cue On Off</source>
+        <translation>Cue ligado desligado</translation>
+    </message>
+    <message>
+        <source>OUT
+
+IN</source>
+        <translation>OUT
+
+IN</translation>
+    </message>
+    <message>
+        <source>Select a station...</source>
+        <translation>Escolher uma estação...</translation>
+    </message>
+    <message>
+        <source>Select a station</source>
+        <translation>Escolher uma estação</translation>
+    </message>
+    <message>
+        <source>PushButton</source>
+        <translation>PushButton</translation>
+    </message>
+    <message>
+        <source>Choose file to record to...</source>
+        <translation>Escolher ficheiro de gravação...</translation>
+    </message>
+    <message>
+        <source>Choose file to record to</source>
+        <translation>Escolher ficheiro de gravação</translation>
+    </message>
+    <message>
+        <source>Record to... press me</source>
+        <translation>Gravar para... prima aqui</translation>
+    </message>
+    <message>
+        <source>50:00</source>
+        <translation>50:00</translation>
+    </message>
+    <message>
+        <source>Open file for playing...</source>
+        <translation>Abrir ficheiro para reproduzir...</translation>
+    </message>
+    <message>
+        <source>Open file for playing</source>
+        <translation>Abrir ficheiro para reproduzir</translation>
+    </message>
+    <message>
+        <source>Play from... press me</source>
+        <translation>Reproduzir de... prima aqui</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Gravar</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Reproduzir</translation>
+    </message>
+    <message>
+        <source>Mic on/transmit</source>
+        <translation>Micro ligado/transmitir</translation>
+    </message>
+    <message>
+        <source>Microphone on and transmit</source>
+        <translation>Microfone ligado e transmitir</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Ligar</translation>
+    </message>
+    <message>
+        <source>-20dB</source>
+        <translation>-20dB</translation>
+    </message>
+    <message>
+        <source>Talk Back</source>
+        <translation>Talkback</translation>
+    </message>
+    <message>
+        <source>00:00:00</source>
+        <translation>00:00:00</translation>
+    </message>
+    <message>
+        <source>Mic Mute On/Off</source>
+        <translation>Silenciar micro sim/não</translation>
+    </message>
+    <message>
+        <source>Mic level
+-oo dB</source>
+        <translation>Nível do micro
+-oo dB</translation>
+    </message>
+    <message>
+        <source>Mic level
+%1 dB</source>
+        <translation>Nível do micro
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Headphone level
+%1 dB</source>
+        <translation>Nível dos auscultadores
+%1 dB</translation>
+    </message>
+    <message>
+        <source>Transmit warning</source>
+        <translation>Aviso de transmissão</translation>
+    </message>
+    <message>
+        <source>There is no codec destination set.
+Waiting for a call...</source>
+        <translation>Não há destino de codec definido.
+A aguardar uma chamada...</translation>
+    </message>
+    <message>
+        <source>Pincode incorrect</source>
+        <translation>Código PIN incorreto</translation>
+    </message>
+    <message>
+        <source>Connect error</source>
+        <translation>Erro de ligação</translation>
+    </message>
+    <message>
+        <source>Mic error</source>
+        <translation>Erro do micro</translation>
+    </message>
+    <message>
+        <source>Tried to call </source>
+        <translation>Tentou ligar para </translation>
+    </message>
+    <message>
+        <source>Wrong user name or password.</source>
+        <translation>Nome de utilizador ou palavra-passe errados.</translation>
+    </message>
+    <message>
+        <source>No answer</source>
+        <translation>Sem resposta</translation>
+    </message>
+    <message>
+        <source>Can not connect to:
+</source>
+        <translation>Não é possível ligar a:
+</translation>
+    </message>
+    <message>
+        <source>
+But that user is not online.</source>
+        <translation>
+Mas esse utilizador não está online.</translation>
+    </message>
+    <message>
+        <source>
+But that user cancelled the call.</source>
+        <translation>
+Mas esse utilizador cancelou a chamada.</translation>
+    </message>
+    <message>
+        <source>
+But that user is busy.</source>
+        <translation>
+Mas esse utilizador está ocupado.</translation>
+    </message>
+    <message>
+        <source>
+But that user refused the requested format.</source>
+        <translation>
+Mas esse utilizador recusou o formato pedido.</translation>
+    </message>
+    <message>
+        <source>
+But that user does not seem to exist.</source>
+        <translation>
+Mas esse utilizador parece não existir.</translation>
+    </message>
+    <message>
+        <source>Call refused by SIP server.
+Maybe you&apos;re not registered ?</source>
+        <translation>Chamada recusada pelo servidor SIP.
+Talvez não esteja registado?</translation>
+    </message>
+    <message>
+        <source>Malformed response received.</source>
+        <translation>Resposta mal formada recebida.</translation>
+    </message>
+    <message>
+        <source>SIP Server down.</source>
+        <translation>Servidor SIP em baixo.</translation>
+    </message>
+    <message>
+        <source>Time out.
+No input stream anymore.</source>
+        <translation>Tempo esgotado.
+Já não há fluxo de entrada.</translation>
+    </message>
+    <message>
+        <source>SIP Server not known,</source>
+        <translation>Servidor SIP desconhecido,</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Orvi Live</source>
@@ -471,6 +721,29 @@ Application needs to restart</source>
         <translation>Todos os dados restaurados
 
 A aplicação tem de reiniciar</translation>
+    </message>
+</context>
+<context>
+    <name>MicPopup</name>
+    <message>
+        <source>Mic</source>
+        <translation>Micro</translation>
+    </message>
+    <message>
+        <source>MUTE</source>
+        <translation>MUDO</translation>
+    </message>
+    <message>
+        <source>Fixed
+output level
+CUE</source>
+        <translation>Nível de
+saída fixo
+CUE</translation>
+    </message>
+    <message>
+        <source>CUE</source>
+        <translation>CUE</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <cstdlib>
+#include <string>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -110,6 +111,18 @@ InstanceMarkerCleanup::~InstanceMarkerCleanup() {
     qputenv("TMPDIR", tmpDir_);
     RemoveInstanceMarker(key_);
     qputenv("TMPDIR", current);
+}
+
+void SanitizerOptionsForX(const char *lsanSuppressions) {
+#if defined(__SANITIZE_ADDRESS__)
+    const char *options = std::getenv("ASAN_OPTIONS");
+    const std::string relaxed =
+        std::string(options != nullptr ? options : "") + ":strict_string_checks=0";
+    ::setenv("ASAN_OPTIONS", relaxed.c_str(), 1);
+    ::setenv("LSAN_OPTIONS", (std::string("suppressions=") + lsanSuppressions).c_str(), 1);
+#else
+    Q_UNUSED(lsanSuppressions)
+#endif
 }
 
 bool ProcessEventsUntil(const std::function<bool()> &done, int timeoutMs) {

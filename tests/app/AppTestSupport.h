@@ -90,6 +90,13 @@ class InstanceMarkerCleanup {
 // True when a local server of that name takes a connection within 100 ms.
 bool Listening(const QString &name);
 
+// Under the address sanitizer, for programs on X started from now on (this
+// one run again, or another): libxkbcommon-x11 copies the X server's keymap
+// names with strndup and they end at their buffer without a NUL (strict
+// string checks report the copy); the X libraries and libdbus keep buffers
+// to the end of the process (the suppressions file). Nothing otherwise.
+void SanitizerOptionsForX(const char *lsanSuppressions);
+
 // Runs the event loop until done() holds or timeoutMs pass.
 bool ProcessEventsUntil(const std::function<bool()> &done, int timeoutMs);
 

@@ -51,8 +51,10 @@ TEST(MainWindow, BuildsItsPartsInPrivateFolders) {
     MainWindow window;
 
     EXPECT_EQ(window.windowTitle(), "ORVI LIVE FL");
-    EXPECT_EQ(window.minimumSize(), QSize(320, 482));
-    EXPECT_EQ(window.maximumSize(), QSize(320, 482));
+    // The live view's 320 x 460 under the menu bar, which lies inside the window.
+    const QSize fixed(320, 460 + window.menuBar()->sizeHint().height());
+    EXPECT_EQ(window.minimumSize(), fixed);
+    EXPECT_EQ(window.maximumSize(), fixed);
     EXPECT_FALSE(window.windowIcon().isNull());
     EXPECT_EQ(window.styleSheet(), "QMenu{\nfont:10pt arial;\n}\n\nQMenuBar{\nfont:10pt arial;\n}");
 
@@ -275,7 +277,7 @@ TEST(MainWindow, StoresItsGeometryWhenHiddenAndFindsItAgain) {
     {
         MainWindow window;
         EXPECT_FALSE(inisettings->contains("Geometry/MainWindow")) << "a first start";
-        EXPECT_EQ(window.size(), QSize(320, 482));
+        EXPECT_EQ(window.size(), window.minimumSize());
         window.move(140, 60);
         window.show();
         shown = window.geometry();
@@ -292,11 +294,17 @@ TEST(MainWindow, AStoredPlaceOffTheScreenIsFittedIntoIt) {
         QRect stored;
         QRect expected;
     };
+    int h = 0; // the window's fixed height
+    {
+        apptest::XdgSandbox sandbox;
+        h = MainWindow().height();
+    }
+    const int bottom = 600 - h - 1; // on the offscreen 800 x 600 screen
     const Case cases[] = {
-        {"on the screen: as stored", {100, 50, 320, 482}, {100, 50, 320, 482}},
+        {"on the screen: as stored", {100, 50, 320, h}, {100, 50, 320, h}},
         // Before the fix the window went where no screen shows it.
-        {"on a screen since removed", {5000, 5000, 320, 482}, {479, 117, 320, 482}},
-        {"half past the bottom", {200, 400, 320, 482}, {200, 117, 320, 482}},
+        {"on a screen since removed", {5000, 5000, 320, h}, {479, bottom, 320, h}},
+        {"half past the bottom", {200, 400, 320, h}, {200, bottom, 320, h}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -437,13 +445,14 @@ TEST(MainWindow, Screenshot) {
     window.show();
     apptest::ProcessEventsUntil([] { return false; }, 200);
     const QImage picture = window.grab().toImage();
-    EXPECT_EQ(picture.size(), QSize(320, 482));
+    EXPECT_EQ(picture.size(), window.size());
     ASSERT_TRUE(picture.save(apptest::ScreenshotPath("main_window")));
-    // The menu bar is drawn above the dark page.
-    const QColor page = picture.pixelColor(160, 300);
-    EXPECT_EQ(page, QColor("#202020"));
+    // The menu bar is drawn above the live view's page.
     const int menuBarHeight = window.menuBar()->height();
     EXPECT_GT(menuBarHeight, 10);
+    EXPECT_EQ(window.stack()->geometry(), QRect(0, menuBarHeight, 320, 460));
+    const QColor page = picture.pixelColor(160, menuBarHeight + 300);
+    EXPECT_LT(page.lightness(), 100) << "the live view's dark background";
     EXPECT_NE(picture.pixelColor(300, menuBarHeight / 2), page);
 }
 

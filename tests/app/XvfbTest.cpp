@@ -199,22 +199,8 @@ class NobodysHome {
     std::string path_;
 };
 
-// Under the address sanitizer, for the program on X: libxkbcommon-x11
-// copies the X server's keymap names with strndup, and they end at their
-// buffer without a NUL (strndup stops at its count, but strict string checks
-// report the copy); libdbus keeps a buffer to the end of the process.
-void SanitizerOptionsForX() {
-#if defined(__SANITIZE_ADDRESS__)
-    const char *options = std::getenv("ASAN_OPTIONS");
-    const std::string relaxed =
-        std::string(options != nullptr ? options : "") + ":strict_string_checks=0";
-    ::setenv("ASAN_OPTIONS", relaxed.c_str(), 1);
-    ::setenv("LSAN_OPTIONS", "suppressions=" X11_LSAN_SUPPRESSIONS, 1);
-#endif
-}
-
 TEST(Xvfb, OneWindowPerUserWithLaterStartsHandingOver) {
-    SanitizerOptionsForX();
+    apptest::SanitizerOptionsForX(X11_LSAN_SUPPRESSIONS);
     XServer x;
     ASSERT_FALSE(x.display().empty()) << x.error();
     FreshHome home;
@@ -229,15 +215,18 @@ TEST(Xvfb, OneWindowPerUserWithLaterStartsHandingOver) {
     std::this_thread::sleep_for(milliseconds(500)); // drawn
     const WindowInfo window = *FindWindow();
     EXPECT_EQ(window.width, 320);
-    EXPECT_EQ(window.height, 482);
+    // The live view's 460 under the menu bar.
+    const int menuBarHeight = window.height - 460;
+    EXPECT_GT(menuBarHeight, 10);
+    EXPECT_LT(menuBarHeight, 40);
     EXPECT_EQ(WindowCount(), 1);
 
     const QString shot = apptest::ScreenshotPath("xvfb_root");
     ASSERT_EQ(Output("import", {"-window", "root", "PNG24:" + shot.toStdString()}), "");
     const QImage screen(shot);
     ASSERT_FALSE(screen.isNull());
-    const QColor page = screen.pixelColor(window.x + 160, window.y + 300);
-    EXPECT_EQ(page, QColor("#202020")) << "the dark page";
+    const QColor page = screen.pixelColor(window.x + 160, window.y + menuBarHeight + 300);
+    EXPECT_LT(page.lightness(), 100) << "the live view's dark background";
     int lightInMenuBar = 0;
     for (int x = window.x; x < window.x + window.width; ++x) {
         lightInMenuBar += screen.pixelColor(x, window.y + 4).lightness() > 160 ? 1 : 0;

@@ -76,16 +76,8 @@ class RegisteredStudio : public ::testing::Test {
             "--trace",        dir_.File("trace.txt")};
     }
 
-    // REGISTERs of our user that ask to be forgotten.
-    int Unregistrations() const {
-        int count = 0;
-        for (const LoggedRegister &r : kamailio_.Registers()) {
-            const bool ours = r.fromUri.find(kOurUser) != std::string::npos;
-            const bool zero = r.expires == "0" || r.contact.find("expires=0") != std::string::npos;
-            count += ours && zero ? 1 : 0;
-        }
-        return count;
-    }
+    // REGISTERs of our account that ask to be forgotten.
+    int Unregistrations() const { return kamailio_.Unregistrations(kOurUser); }
 
     KamailioRegistrar kamailio_{{{kOurUser, kOurPassword}, {BaresipPeer::kUser, kStudioPassword}}};
     BaresipPeer baresip_;

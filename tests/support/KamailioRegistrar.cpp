@@ -144,8 +144,12 @@ std::string KamailioRegistrar::WriteConfig() const {
     }
     c << "    if ($rm != \"REGISTER\") { sl_send_reply(\"404\", \"Not here\"); exit; }\n"
          "    xlog(\"L_NOTICE\", \"REGISTER|$proto|$fn|$fu|$hdr(Expires)|$hdr(Allow)|$ua|$au|$ar|"
-         "$hdr(Contact)|$hdr(Supported)|\\n\");\n"
-         "    $var(pw) = \"\";\n";
+         "$hdr(Contact)|$hdr(Supported)|\\n\");\n";
+    if (refuseRegistrations_) {
+        c << "    sl_send_reply(\"403\", \"Forbidden\");\n"
+             "    exit;\n";
+    }
+    c << "    $var(pw) = \"\";\n";
     for (const auto &[user, password] : users_) {
         c << "    if ($au == \"" << user << "\") { $var(pw) = \"" << password << "\"; }\n";
     }
@@ -236,6 +240,16 @@ std::vector<LoggedRegister> KamailioRegistrar::Registers() const {
         result.push_back(r);
     }
     return result;
+}
+
+int KamailioRegistrar::Unregistrations(const std::string &user) const {
+    int count = 0;
+    for (const LoggedRegister &r : Registers()) {
+        const bool theirs = r.fromUri.find(user) != std::string::npos;
+        const bool zero = r.expires == "0" || r.contact.find("expires=0") != std::string::npos;
+        count += theirs && zero ? 1 : 0;
+    }
+    return count;
 }
 
 std::vector<LoggedSubscribe> KamailioRegistrar::Subscribes() const {

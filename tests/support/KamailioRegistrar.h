@@ -60,6 +60,9 @@ class KamailioRegistrar {
     // reaches it goes on to its request URI); it logs each of them ("REQUEST|INVITE|uri|").
     void EnableProxy() { proxy_ = true; }
 
+    // Before Start: every REGISTER is answered 403 Forbidden (and logged).
+    void RefuseRegistrations() { refuseRegistrations_ = true; }
+
     // Starts kamailio and waits (at most 10 s) until it answers kamcmd.
     bool Start(std::string *error);
 
@@ -70,6 +73,9 @@ class KamailioRegistrar {
     std::string CaFile() const { return dir_.File("ca.pem"); }
 
     std::vector<LoggedRegister> Registers() const;
+    // REGISTERs from that user (a part of the From URI) that ask to be
+    // forgotten: Expires 0, or a contact with expires=0.
+    int Unregistrations(const std::string &user) const;
     std::vector<LoggedSubscribe> Subscribes() const;
     // Final answers to the NOTIFYs kamailio sent, by status code.
     std::vector<int> NotifyAnswers() const;
@@ -88,6 +94,7 @@ class KamailioRegistrar {
     std::string tlsName_; // empty: the certificate is for 127.0.0.1
     bool presence_ = false;
     bool proxy_ = false;
+    bool refuseRegistrations_ = false;
     int maxExpiresS_ = 0;
     int udpPort_ = 0;
     int udp6Port_ = 0;

@@ -1,0 +1,84 @@
+// The live view as the main window's page 0: made once, wired to the
+// window, the controller and the arrow-key shortcuts, given its settings.
+#include "app/LiveWindow.h"
+#include "app/MainWindow.h"
+#include "app/MicPopup.h"
+#include "app/common/AppGlobals.h"
+#include "controller/CLiveLib.h"
+#include "ui_MainWindow.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QSettings>
+#include <QShortcut>
+#include <QStackedWidget>
+
+namespace {
+
+bool SettingSwitch(const char *key) {
+    return inisettings->value(QLatin1String(key), false).toBool();
+}
+
+} // namespace
+
+void MainWindow::createLiveWindow() {
+    live_ = new LiveWindow(this);
+    ConnectionBook &book = connections_;
+    book.Connect(qApp, &QGuiApplication::applicationStateChanged, live_,
+                 &LiveBase::applicationStateChanged, "applicationStateChanged", Qt::AutoConnection);
+    book.Connect(live_, &LiveBase::SwitchToABout, this, &MainWindow::ShowAboutWindow,
+                 "ShowAboutWindow", Qt::AutoConnection);
+    book.Connect(live_, &LiveBase::ActivateMainWindow, this, &MainWindow::ActivateMainWindow,
+                 "ActivateMainWindow", Qt::AutoConnection);
+    book.Connect(live_, &LiveBase::SettingsClicked, this, &MainWindow::SettingsClicked,
+                 "SettingsClicked", Qt::AutoConnection);
+    book.Connect(live_, &LiveBase::CheckStationPinCode, this, &MainWindow::CheckStationPinCode,
+                 "CheckStationPinCode", Qt::QueuedConnection);
+    book.Connect(live_, &LiveBase::CheckStationPinCodeNow, this, &MainWindow::CheckStationPinCode,
+                 "CheckStationPinCode", Qt::DirectConnection);
+    book.Connect(live_, &LiveBase::EnableMenu, ui->menuFile, &QWidget::setEnabled, "setEnabled",
+                 Qt::AutoConnection);
+    book.Connect(live_, &LiveBase::EnableMenu, ui->menuTools, &QWidget::setEnabled, "setEnabled",
+                 Qt::AutoConnection);
+    book.Connect(controller_, &CLiveLib::PlayListFileNrUpdated, live_,
+                 &LiveBase::PlayListFileNrUpdated, "PlayListFileNrUpdated", Qt::AutoConnection);
+    book.Connect(controller_, &CLiveLib::UpdateCall, live_, &LiveBase::UpdateCall, "UpdateCall",
+                 Qt::QueuedConnection);
+    book.Connect(controller_, &CLiveLib::StopPlay, live_, &LiveBase::StopPlay, "StopPlay",
+                 Qt::AutoConnection);
+    book.Connect(controller_, &CLiveLib::redrawPlay, live_, &LiveBase::redrawPlay, "redrawPlay",
+                 Qt::AutoConnection);
+    book.Connect(controller_, &CLiveLib::redrawRecord, live_, &LiveBase::redrawRecord,
+                 "redrawRecord", Qt::AutoConnection);
+    book.Connect(controller_, &CLiveLib::RecordFileIncremented, live_,
+                 &LiveBase::RecordFileIncremented, "RecordFileIncremented", Qt::AutoConnection);
+
+    using Step = void (LiveBase::*)();
+    const Step steps[kLiveShortcutCount] = {&LiveBase::LiveShortcutUp, &LiveBase::LiveShortcutDown,
+                                            &LiveBase::LiveShortcutLeft,
+                                            &LiveBase::LiveShortcutRight};
+    const char *const stepNames[kLiveShortcutCount] = {"LiveShortcutUp", "LiveShortcutDown",
+                                                       "LiveShortcutLeft", "LiveShortcutRight"};
+    for (int i = 0; i < kLiveShortcutCount; ++i) {
+        shortcuts[i] = new QShortcut(QKeySequence(shortcutkeys[i]), this);
+        book.Connect(shortcuts[i], &QShortcut::activated, live_, steps[i], stepNames[i],
+                     Qt::AutoConnection);
+    }
+
+    initLiveWindow();
+
+    // The menu bar lies inside the window here: the page keeps the live
+    // view's own size below it.
+    setFixedSize(live_->width(), live_->height() + menuBar()->sizeHint().height());
+    stack_->insertWidget(0, live_);
+    stack_->setCurrentIndex(0);
+}
+
+void MainWindow::initLiveWindow() {
+    live_->buttonGuard = SettingSwitch("Options/ButtonGuard");
+    live_->setMicSliderLock(SettingSwitch("Options/MicSliderLock"));
+    live_->micMuteNotCue = SettingSwitch("Options/MicMuteNotCue");
+    live_->micPopup->micMuteNotCue = live_->micMuteNotCue;
+    live_->setMicFaderAsLevel(SettingSwitch("Options/MicFaderAsLevel"));
+    live_->setShowClock(SettingSwitch("Options/ShowClock"));
+}
