@@ -54,17 +54,20 @@ TEST(MainWindowLive, TheSettingsReachTheLiveView) {
             store.setValue(key, true);
         }
     }
-    MainWindow window;
-    LiveWindow *live = window.liveView();
-    EXPECT_TRUE(live->buttonGuard);
-    EXPECT_FALSE(live->findChild<QSlider *>("MicLevel")->isEnabled());
-    EXPECT_TRUE(live->micMuteNotCue);
-    EXPECT_TRUE(live->micPopup->micMuteNotCue);
-    EXPECT_TRUE(live->micFaderAsLevel);
-    EXPECT_EQ(live->findChild<QSlider *>("MicLevel")->maximum(), 400);
-    window.show();
-    EXPECT_TRUE(live->findChild<QWidget *>("rt_clock")->isVisible());
+    {
+        MainWindow window;
+        LiveWindow *live = window.liveView();
+        EXPECT_TRUE(live->buttonGuard);
+        EXPECT_FALSE(live->findChild<QSlider *>("MicLevel")->isEnabled());
+        EXPECT_TRUE(live->micMuteNotCue);
+        EXPECT_TRUE(live->micPopup->micMuteNotCue);
+        EXPECT_TRUE(live->micFaderAsLevel);
+        EXPECT_EQ(live->findChild<QSlider *>("MicLevel")->maximum(), 400);
+        window.show();
+        EXPECT_TRUE(live->findChild<QWidget *>("rt_clock")->isVisible());
+    }
 
+    // One main window at a time: it owns the settings store.
     apptest::XdgSandbox plain;
     MainWindow defaults;
     EXPECT_FALSE(defaults.liveView()->buttonGuard);
@@ -123,6 +126,14 @@ TEST(MainWindowLive, TheMenusFollowTheAboutButton) {
 
 TEST(MainWindowLive, ClosingWhileOnAirAsks) {
     apptest::XdgSandbox sandbox;
+    {
+        // Nothing live: closes without a question.
+        MainWindow quiet;
+        quiet.show();
+        SetMessageBoxRunner([](QMessageBox *) { return QMessageBox::No; });
+        EXPECT_TRUE(quiet.close());
+        SetMessageBoxRunner({});
+    }
     MainWindow window;
     window.show();
     std::vector<QString> asked;
@@ -151,11 +162,6 @@ TEST(MainWindowLive, ClosingWhileOnAirAsks) {
     SetMessageBoxRunner({});
     controller->callState = 0;
     controller->micOn = false;
-
-    // Nothing live: closes without a question.
-    MainWindow quiet;
-    quiet.show();
-    EXPECT_TRUE(quiet.close());
 }
 
 TEST(MainWindowLive, TheLiveViewGoesFirstWithItsThreadsAndShortcuts) {
