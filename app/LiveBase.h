@@ -98,7 +98,9 @@ class LiveBase : public QWidget {
     virtual void StartStopMic(bool on) = 0;
     virtual void StartStopMicConnect(bool on) = 0;
     virtual void AutoConnectOnStart() = 0;
-    virtual void on_MicAndCue(bool on) = 0;
+    // The audio device dialog's test: true when cue monitoring is on after
+    // the call, false when the microphone could not be opened for it.
+    virtual bool on_MicAndCue(bool on) = 0;
     virtual void NewPlayName(QString filename);
     virtual void CueButtonToggled(bool checked);
     virtual void DrawLED(int err) = 0;

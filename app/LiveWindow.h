@@ -58,7 +58,7 @@ class LiveWindow : public LiveBase {
     void StartStopMic(bool on) override;
     void StartStopMicConnect(bool state) override;
     void AutoConnectOnStart() override;
-    void on_MicAndCue(bool on) override;
+    bool on_MicAndCue(bool on) override;
     void AlwaysConnectedCheck();
     void on_HeadPhoneButton_toggled(bool checked);
     void on_HeadPhoneLevel_valueChanged(int value);

@@ -3,6 +3,7 @@
 // turned into buttons, texts and message boxes.
 #include "app/LiveWindow.h"
 
+#include "app/CueLevels.h"
 #include "app/common/DialogRunner.h"
 #include "controller/CLiveLib.h"
 #include "ui_LiveWindow.h"
@@ -158,7 +159,7 @@ void LiveWindow::MicReleased() {
     UpdateStationName(stationName);
 }
 
-void LiveWindow::on_MicAndCue(bool on) {
+bool LiveWindow::on_MicAndCue(bool on) {
     CLiveLib *c = controller();
     if (on) {
         ui->ConnectButton->blockSignals(true);
@@ -171,13 +172,14 @@ void LiveWindow::on_MicAndCue(bool on) {
     ui->MicButton->setChecked(on);
     ui->ConnectButton->blockSignals(false);
     if (on && (liveState & kMicBit) == 0) {
-        return;
+        return false;
     }
     if (!on && relayStation) {
         c->micWithCue = false;
     }
     on_Cue(on);
     ui->HeadPhoneButton->setChecked(false);
+    return CueIsOn(c->cueLevel);
 }
 
 void LiveWindow::ShowCallBox(QMessageBox *box, QMessageBox::Icon icon, const QString &text) {

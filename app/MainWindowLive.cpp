@@ -5,6 +5,7 @@
 #include "app/MicPopup.h"
 #include "app/common/AppGlobals.h"
 #include "controller/CLiveLib.h"
+#include "settings/chooseaudioio.h"
 #include "ui_MainWindow.h"
 
 #include <QApplication>
@@ -64,6 +65,9 @@ void MainWindow::createLiveWindow() {
         book.Connect(shortcuts[i], &QShortcut::activated, live_, steps[i], stepNames[i],
                      Qt::AutoConnection);
     }
+    // Direct: the dialog's test switch reads the view's answer.
+    book.Connect(audioDialog_, &chooseaudioio::live_cue, live_, &LiveBase::on_MicAndCue,
+                 "on_MicAndCue", Qt::DirectConnection);
 
     initLiveWindow();
 

@@ -413,14 +413,14 @@ TEST_F(LiveWindowCalls, TheButtonGuardKeepsALiveCall) {
 TEST_F(LiveWindowCalls, TheAudioDeviceTestOpensTheMicrophoneWithTheCue) {
     Hand(34);
     LiveWindow &view = View();
-    view.on_MicAndCue(true);
+    EXPECT_TRUE(view.on_MicAndCue(true)) << "the dialog keeps its test switch on";
     EXPECT_TRUE(controller.micOn);
     EXPECT_TRUE(Button("ConnectButton")->isChecked());
     EXPECT_EQ(Calls("Register"), 0) << "the connect button's handler was kept out";
     EXPECT_DOUBLE_EQ(controller.cueLevel, -200);
     EXPECT_FALSE(Button("HeadPhoneButton")->isChecked());
     EXPECT_EQ(controller.returnMuted, 0);
-    view.on_MicAndCue(false);
+    EXPECT_FALSE(view.on_MicAndCue(false));
     EXPECT_FALSE(controller.micOn);
     EXPECT_DOUBLE_EQ(controller.cueLevel, -100);
     EXPECT_FALSE(Button("ConnectButton")->isChecked());
@@ -428,7 +428,7 @@ TEST_F(LiveWindowCalls, TheAudioDeviceTestOpensTheMicrophoneWithTheCue) {
     // A microphone that does not come on stops the test before the cue.
     controller.NewAudioIO("Virtual", Device("Unplugged"), Device("Unplugged"), 0, 0, 0);
     boxes.clear();
-    view.on_MicAndCue(true);
+    EXPECT_FALSE(view.on_MicAndCue(true)) << "the dialog switches its test off again";
     EXPECT_FALSE(controller.micOn);
     EXPECT_DOUBLE_EQ(controller.cueLevel, -100);
     EXPECT_TRUE(Button("HeadPhoneButton")->isChecked()) << "left muted, as the test stopped";

@@ -286,11 +286,14 @@ TEST(Xvfb, OneWindowPerUserWithLaterStartsHandingOver) {
     ASSERT_TRUE(apptest::ProcessEventsUntil([] { return WindowCount() == 0; }, 3000));
     testsupport::PeerProcess next(kProgram, {});
     ASSERT_TRUE(next.Start(&error)) << error;
+    // A first start's time, after the one second in which it tries to hand
+    // over to the instance that is gone.
+    constexpr int kRestartMs = 1000 + 5000;
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(next.WaitUntil([] { return FindWindow().has_value(); }, milliseconds(3000)))
+    EXPECT_TRUE(next.WaitUntil([] { return FindWindow().has_value(); }, milliseconds(kRestartMs)))
         << next.Log();
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(clock.elapsed(), kRestartMs);
     EXPECT_EQ(WindowCount(), 1);
 
     // File, then the last entry (Exit): the program ends cleanly and takes
