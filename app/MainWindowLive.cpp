@@ -6,6 +6,7 @@
 #include "app/common/AppGlobals.h"
 #include "controller/CLiveLib.h"
 #include "settings/chooseaudioio.h"
+#include "stations/choosestation.h"
 #include "ui_MainWindow.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@ void MainWindow::createLiveWindow() {
     ConnectionBook &book = connections_;
     book.Connect(qApp, &QGuiApplication::applicationStateChanged, live_,
                  &LiveBase::applicationStateChanged, "applicationStateChanged", Qt::AutoConnection);
+    book.Connect(live_, &LiveBase::UpdateLastUsed, chooser_, &choosestation::UpdateLastUsed,
+                 "UpdateLastUsed", Qt::AutoConnection);
     book.Connect(live_, &LiveBase::SwitchToABout, this, &MainWindow::ShowAboutWindow,
                  "ShowAboutWindow", Qt::AutoConnection);
     book.Connect(live_, &LiveBase::ActivateMainWindow, this, &MainWindow::ActivateMainWindow,
@@ -65,6 +68,8 @@ void MainWindow::createLiveWindow() {
         book.Connect(shortcuts[i], &QShortcut::activated, live_, steps[i], stepNames[i],
                      Qt::AutoConnection);
     }
+    book.Connect(chooser_, &choosestation::NewProfile, live_, &LiveBase::NewProfile, "NewProfile",
+                 Qt::AutoConnection);
     // Direct: the dialog's test switch reads the view's answer.
     book.Connect(audioDialog_, &chooseaudioio::live_cue, live_, &LiveBase::on_MicAndCue,
                  "on_MicAndCue", Qt::DirectConnection);
@@ -85,4 +90,7 @@ void MainWindow::initLiveWindow() {
     live_->micPopup->micMuteNotCue = live_->micMuteNotCue;
     live_->setMicFaderAsLevel(SettingSwitch("Options/MicFaderAsLevel"));
     live_->setShowClock(SettingSwitch("Options/ShowClock"));
+    // The chooser chose its station before the view existed: again, so the
+    // view shows it.
+    chooser_->SetProfile(chooser_->currentBook, chooser_->currentEntry);
 }

@@ -9,6 +9,7 @@
 #include "app/common/DialogRunner.h"
 #include "controller/CLiveLib.h"
 #include "controller/TimerThread.h"
+#include "stations/choosestation.h"
 #include "tests/app/AppTestSupport.h"
 #include <QLocalServer>
 
@@ -42,6 +43,22 @@ TEST(MainWindowLive, ThePageIsTheLiveViewAtItsOwnSizeUnderTheMenuBar) {
     EXPECT_EQ(live->size(), QSize(320, 460));
     EXPECT_EQ(window.stack()->geometry(), QRect(0, window.menuBar()->height(), 320, 460));
     EXPECT_EQ(window.size(), QSize(320, 460 + window.menuBar()->height()));
+}
+
+TEST(MainWindowLive, TheChoosersStationShowsAndItsConnectionIsRememberedThere) {
+    apptest::XdgSandbox sandbox;
+    MainWindow window;
+    LiveWindow *live = window.liveView();
+    EXPECT_EQ(live->stationName, "Echo server") << "chosen before the view existed";
+    EXPECT_EQ(live->findChild<QPushButton *>("Station")->text(), "Echo server");
+
+    window.stationChooser()->selectProfilebyName("Call the Orvi office");
+    EXPECT_EQ(live->stationName, "Call the Orvi office");
+
+    // A connection started without error counts as the station's last use.
+    EXPECT_FALSE(inisettings->contains("LastUsed/Call the Orvi office"));
+    emit live->UpdateLastUsed();
+    EXPECT_TRUE(inisettings->contains("LastUsed/Call the Orvi office"));
 }
 
 TEST(MainWindowLive, TheSettingsReachTheLiveView) {
