@@ -487,6 +487,14 @@ TEST_F(CallSequence, EachCallSendsUnderThePayloadTypeItsOwnSdpNamed) {
     for (size_t i = 0; i < std::size(calls); ++i) {
         const SequenceCall &c = calls[i];
         SCOPED_TRACE(c.name);
+        // The peer may be done with the last call a tick before the driver
+        // is: the next call begins only once the driver has ended it too.
+        const auto ended = std::chrono::steady_clock::now() + 10s;
+        while (driver.Count("call 0 Mic off") < static_cast<int>(i) &&
+               std::chrono::steady_clock::now() < ended) {
+            std::this_thread::sleep_for(20ms);
+        }
+        ASSERT_GE(driver.Count("call 0 Mic off"), static_cast<int>(i)) << driver.Output();
         media.push_back(std::make_unique<UdpCounter>());
         const int mediaPort = media.back()->Port();
         const std::string n = std::to_string(i);
@@ -517,7 +525,8 @@ TEST_F(CallSequence, EachCallSendsUnderThePayloadTypeItsOwnSdpNamed) {
                 std::this_thread::sleep_for(20ms);
             }
             OpenGate(gates_, "end" + n);
-            ASSERT_EQ(studio.Wait(10s), 0) << studio.Log() << driver.Output();
+            // Its BYE wait is 15 s; a loaded machine can need most of it.
+            ASSERT_EQ(studio.Wait(20s), 0) << studio.Log() << driver.Output();
             std::string offered;
             for (const SippMessage &m : studio.Received("INVITE")) {
                 offered = m.body;
