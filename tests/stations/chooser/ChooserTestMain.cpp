@@ -4,6 +4,7 @@
 #include "app/AppOSX.h"
 #include "app/AppStart.h"
 #include "resources/Resources.h"
+#include "tests/app/OffscreenLeakSuppressions.h"
 
 #include <QtGlobal>
 
