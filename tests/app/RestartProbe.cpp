@@ -6,6 +6,7 @@
 #include "app/AppStart.h"
 #include "app/MainWindow.h"
 #include "app/common/DialogRunner.h"
+#include "tests/app/OffscreenLeakSuppressions.h"
 
 #include <QApplication>
 #include <QFile>

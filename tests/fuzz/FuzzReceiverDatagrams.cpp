@@ -283,7 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             const size_t n = in.Take(static_cast<size_t>(length), &bytes);
             datagram.assign(bytes, bytes + n); // exactly sized: reads past it are faults
             const int r = rx->ReceiveUDP(datagram.data(), static_cast<int>(datagram.size()));
-            if (r < -1 || r > 5 || rx->StoredPackets() > kPacketSlots) {
+            if (r < ReceiveTooShort || r > ReceiveNotRtp || rx->StoredPackets() > kPacketSlots) {
                 __builtin_trap();
             }
         } else if (op == 4) {

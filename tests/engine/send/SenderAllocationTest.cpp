@@ -76,22 +76,36 @@ TEST_F(SenderAllocationTest, WorkerProducerAndEncodingAllocateNothing) {
     ASSERT_TRUE(worker->init(sender.get(), &config));
     std::vector<int32_t> frame(static_cast<size_t>(config.framesize), 1 << 24);
 
+    auto queueFrames = [&](int count) {
+        for (int n = 0; n < count;) {
+            if (worker->QueueFrame(sender.get(), frame.data(), static_cast<int>(frame.size())) ==
+                1) {
+                ++n;
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+        }
+    };
+    auto waitForPackets = [&](int packets) {
+        while (sentPackets.load() < packets) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    };
+    // One packet first, so the worker thread is up: the start of a thread
+    // allocates (in the sanitizers' runtime), its work must not.
+    constexpr int kFramesBefore = 2;
+    queueFrames(kFramesBefore);
+    waitForPackets(1);
+
     constexpr int kFrames = 500; // 10 s of 20 ms frames
     testsupport::StartCountingAllocations();
-    for (int n = 0; n < kFrames;) {
-        if (worker->QueueFrame(sender.get(), frame.data(), static_cast<int>(frame.size())) == 1) {
-            ++n;
-        } else {
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-    }
-    while (sentPackets.load() < kFrames / 2) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    queueFrames(kFrames);
+    waitForPackets((kFramesBefore + kFrames) / 2);
     const long allocations = testsupport::StopCountingAllocations();
     worker->stop();
     EXPECT_EQ(allocations, 0);
-    EXPECT_EQ(sentBytes.load(), kFrames * 160 + kFrames / 2 * 12);
+    constexpr int kAllFrames = kFramesBefore + kFrames;
+    EXPECT_EQ(sentBytes.load(), kAllFrames * 160 + kAllFrames / 2 * 12);
 }
 
 } // namespace
