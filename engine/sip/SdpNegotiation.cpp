@@ -628,8 +628,13 @@ SdpOfferVerdict SdpNegotiation::ReadReoffer(const SdpSessionDescription &sdp) {
             continue;
         }
         audioStream = true;
-        if (callPayload_ < 0 || std::find(m.formats.begin(), m.formats.end(),
-                                          std::to_string(callPayload_)) == m.formats.end()) {
+        // Formats read as numbers, as the first offer's were ("09" is 9).
+        const auto namesCallPayload = [this](const std::string &fmt) {
+            size_t pos = 0;
+            int payload = 0;
+            return ReadInt(fmt, &pos, &payload) && pos == fmt.size() && payload == callPayload_;
+        };
+        if (callPayload_ < 0 || std::none_of(m.formats.begin(), m.formats.end(), namesCallPayload)) {
             continue;
         }
         SdpDirection far = session;

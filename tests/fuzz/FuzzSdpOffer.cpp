@@ -9,6 +9,7 @@
 #include "engine/sip/SdpReader.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 
@@ -37,9 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (n.ReadOffer(sdp, mode, mode == 1) == SdpOfferVerdict::Accepted) {
             const SdpMediaDescription &taken = sdp.media.at(size_t(n.TakenLine()));
             const int pt = n.SendPayload();
-            if (taken.port == 0 ||
-                (pt != kSendNoMedia && std::find(taken.formats.begin(), taken.formats.end(),
-                                                 std::to_string(pt)) == taken.formats.end())) {
+            // A format is a number ("09" is payload type 9).
+            const bool offered =
+                std::any_of(taken.formats.begin(), taken.formats.end(),
+                            [pt](const std::string &f) { return std::atoi(f.c_str()) == pt; });
+            if (taken.port == 0 || (pt != kSendNoMedia && !offered)) {
                 __builtin_trap();
             }
             SdpSessionDescription answer;
