@@ -39,6 +39,17 @@ std::string_view FormatParameters(std::string_view sdp, size_t from, int payload
 
 int Clamp(int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
 
+// Clock rate × channels × bits, saturated to int: both factors come from the list
+// and may be anything an int holds, so the product can overflow even 64 bits.
+int SaturatedBitrate(int clockHz, int channels, int bitsPerSample) {
+    int64_t product = 0;
+    if (__builtin_mul_overflow(int64_t{clockHz}, int64_t{channels}, &product) ||
+        __builtin_mul_overflow(product, int64_t{bitsPerSample}, &product)) {
+        return (clockHz < 0) != (channels < 0) ? INT_MIN : INT_MAX;
+    }
+    return Clamp(product);
+}
+
 // "name/clock rate/channels" of a dynamic payload type.
 int FillDynamic(QzenProfile *p, std::string_view encoding, std::string_view fmtp) {
     const size_t slash = encoding.find('/');
@@ -60,7 +71,7 @@ int FillDynamic(QzenProfile *p, std::string_view encoding, std::string_view fmtp
         p->encoder = EncoderL24;
         p->sampleRate = clockHz;
         p->channels = channels;
-        p->bitrate = Clamp(int64_t{clockHz} * channels * kL24BitsPerSample);
+        p->bitrate = SaturatedBitrate(clockHz, channels, kL24BitsPerSample);
         return 0;
     }
     return -1;

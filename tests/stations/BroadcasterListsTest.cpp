@@ -108,6 +108,10 @@ TEST(BroadcasterProfileList, PayloadTypesAndDynamicNames) {
          64000, 48000, 2, 0},
         {"a=rtpmap:98 L24/96000/1\n", 0, 21, 96000 * 24, 96000, 1, 0},
         {"a=rtpmap:98 L24/2000000000/2\n", 0, 21, 2147483647, 2000000000, 2, 0},
+        // Factors whose product passes 64 bits saturate instead of overflowing.
+        {"a=rtpmap:98 L24/2147483647/2147483647\n", 0, 21, 2147483647, 2147483647, 2147483647, 0},
+        {"a=rtpmap:98 L24/2147483647/-2147483648\n", 0, 21, -2147483647 - 1, 2147483647,
+         -2147483647 - 1, 0},
         {"a=rtpmap:99 AAC/48000/2\n", -1, 0, 0, 0, 0, 0},
         {"a=rtpmap:x PCMA/8000\n", -1, 0, 0, 0, 0, 0},
         {"m=audio 5004 RTP/AVP 8\n", 0, 0, 0, 0, 0, 0},
