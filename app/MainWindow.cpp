@@ -3,9 +3,11 @@
 #include "app/LiveWindow.h"
 #include "app/SingleInstance.h"
 #include "app/about.h"
+#include "app/asktocall.h"
 #include "app/common/AppGlobals.h"
 #include "app/common/SettingsFile.h"
 #include "app/common/WindowHelpers.h"
+#include "app/xplatform.h"
 #include "controller/CLiveLib.h"
 #include "controller/LivelibEngine.h"
 #include "settings/HostUuid.h"
@@ -106,6 +108,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     stack_->setStyleSheet(QStringLiteral("QStackedWidget{background-color: #202020;}"));
     setCentralWidget(stack_);
     createLiveWindow();
+    ConnectPlatform();
 
     stack_->show();
     ui->actionOpen_file_for_playing->setVisible(false);
@@ -125,6 +128,8 @@ MainWindow::~MainWindow() {
     about_ = nullptr;
     delete options_;
     options_ = nullptr;
+    delete askToCall_;
+    askToCall_ = nullptr;
     delete localServer_;
     localServer_ = nullptr;
     for (QShortcut *&shortcut : shortcuts) {
@@ -137,6 +142,9 @@ MainWindow::~MainWindow() {
     inisettings = nullptr;
     delete ui;
     ui = nullptr;
+    // The call dialog and the ring go while the application object still
+    // exists, not with the static platform object after the program ended.
+    platform.ReleaseWindows();
     // The controller goes with the remaining children, last.
 }
 
@@ -224,6 +232,9 @@ void MainWindow::CreateStationChooser() {
                          "EditStation", Qt::AutoConnection);
     connections_.Connect(chooser_, &choosestation::AddNewStation, this, &MainWindow::AddStation,
                          "AddStation", Qt::AutoConnection);
+    // A station that arrived from a link is offered for a call at once.
+    connections_.Connect(chooser_, &choosestation::AskToCall, this, &MainWindow::AskToCall,
+                         "AskToCall", Qt::AutoConnection);
 }
 
 // The editor is shown before it is loaded: showing reloads the previous

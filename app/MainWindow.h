@@ -21,6 +21,7 @@ class QLocalServer;
 class QStackedWidget;
 class about;
 class addstation;
+class asktocall;
 class choosestation;
 
 namespace Ui {
@@ -50,6 +51,7 @@ class MainWindow : public QMainWindow {
     choosestation *stationChooser() const { return chooser_; }
     addstation *stationEditor() const { return stationEditor_; }
     LiveWindow *liveView() const { return live_; }
+    asktocall *callPrompt() const { return askToCall_; }
     QStackedWidget *stack() const { return stack_; }
 
     // A restore asked for the program to start again once this window and
@@ -77,6 +79,13 @@ class MainWindow : public QMainWindow {
     // empty name does nothing. A restore ends the event loop for a restart.
     void doBackupData(QString file);
     void doRestoreData(QString file);
+    // An incoming call picked up in the call dialog: the window comes
+    // forward, then the microphone goes on, which answers the call.
+    void Pickup(QString name);
+    // The call prompt for a station that arrived from a link, made on
+    // first use.
+    void AskToCall(QString name);
+    void HideAskToCall();
 
   protected:
     void keyReleaseEvent(QKeyEvent *event) override;
@@ -98,6 +107,8 @@ class MainWindow : public QMainWindow {
     void CreateStationChooser();
     void RestoreGeometry();
     void BringForward();
+    // The platform object's signals and the controller's hooks into it.
+    void ConnectPlatform();
 
     QRect storedGeometry_;
     bool restartRequested_ = false;
@@ -107,6 +118,7 @@ class MainWindow : public QMainWindow {
     chooseaudioio *audioDialog_ = nullptr;
     choosestation *chooser_ = nullptr;
     addstation *stationEditor_ = nullptr;
+    asktocall *askToCall_ = nullptr;
     QStackedWidget *stack_ = nullptr;
     Ui::MainWindow *ui = nullptr;
     QLocalServer *localServer_ = nullptr;

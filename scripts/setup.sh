@@ -46,6 +46,8 @@ PACKAGES=(
     kamailio-tls-modules libxml2-utils icecast2 twolame libtwolame-dev libspandsp-dev stun-server coturn python3
     mediainfo libimage-exiftool-perl crudini alsa-utils zip unzip
     atomicparsley gstreamer1.0-tools gstreamer1.0-plugins-bad gstreamer1.0-libav
+    # the ring tone heard on a private sound server
+    pulseaudio pulseaudio-utils
 )
 
 missing_packages() {

@@ -531,6 +531,12 @@ Kein Eingangsstrom mehr.</translation>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Added to station list:
+</source>
+        <translation>Zur Stationsliste hinzugefügt:
+</translation>
+    </message>
+    <message>
         <source>Orvi Live</source>
         <translation>Orvi Live</translation>
     </message>
@@ -1564,6 +1570,41 @@ Sind Sie sicher?</translation>
     <message>
         <source>enqueued %1</source>
         <translation>%1 in der Warteschlange</translation>
+    </message>
+</context>
+<context>
+    <name>asktocall</name>
+    <message>
+        <source>Call</source>
+        <translation>Anrufen</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+</context>
+<context>
+    <name>callwarning</name>
+    <message>
+        <source>Pickup call</source>
+        <translation>Anruf annehmen</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Ignorieren</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>Ablehnen</translation>
+    </message>
+</context>
+<context>
+    <name>xplatform</name>
+    <message>
+        <source>Incoming call from:
+</source>
+        <translation>Eingehender Anruf von:
+</translation>
     </message>
 </context>
 </TS>

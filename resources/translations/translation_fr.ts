@@ -531,6 +531,12 @@ Plus de flux entrant.</translation>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Added to station list:
+</source>
+        <translation>Ajoutée à la liste des stations :
+</translation>
+    </message>
+    <message>
         <source>Orvi Live</source>
         <translation>Orvi Live</translation>
     </message>
@@ -1564,6 +1570,41 @@ Are you sure ?</source>
     <message>
         <source>enqueued %1</source>
         <translation>%1 en file d'attente</translation>
+    </message>
+</context>
+<context>
+    <name>asktocall</name>
+    <message>
+        <source>Call</source>
+        <translation>Appeler</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+</context>
+<context>
+    <name>callwarning</name>
+    <message>
+        <source>Pickup call</source>
+        <translation>Répondre</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Ignorer</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>Refuser</translation>
+    </message>
+</context>
+<context>
+    <name>xplatform</name>
+    <message>
+        <source>Incoming call from:
+</source>
+        <translation>Appel entrant de :
+</translation>
     </message>
 </context>
 </TS>

@@ -531,6 +531,12 @@ Nessun flusso in ingresso.</translation>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Added to station list:
+</source>
+        <translation>Aggiunta all&apos;elenco delle stazioni:
+</translation>
+    </message>
+    <message>
         <source>Orvi Live</source>
         <translation>Orvi Live</translation>
     </message>
@@ -1564,6 +1570,41 @@ Sei sicuro?</translation>
     <message>
         <source>enqueued %1</source>
         <translation>%1 in coda</translation>
+    </message>
+</context>
+<context>
+    <name>asktocall</name>
+    <message>
+        <source>Call</source>
+        <translation>Chiama</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fatto</translation>
+    </message>
+</context>
+<context>
+    <name>callwarning</name>
+    <message>
+        <source>Pickup call</source>
+        <translation>Rispondi</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Ignora</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>Rifiuta</translation>
+    </message>
+</context>
+<context>
+    <name>xplatform</name>
+    <message>
+        <source>Incoming call from:
+</source>
+        <translation>Chiamata in arrivo da:
+</translation>
     </message>
 </context>
 </TS>

@@ -531,6 +531,12 @@ Geen invoerstroom meer.</translation>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Added to station list:
+</source>
+        <translation>Toegevoegd aan de stationslijst:
+</translation>
+    </message>
+    <message>
         <source>Orvi Live</source>
         <translation>Orvi Live</translation>
     </message>
@@ -1564,6 +1570,41 @@ Weet u het zeker?</translation>
     <message>
         <source>enqueued %1</source>
         <translation>%1 in de wachtrij</translation>
+    </message>
+</context>
+<context>
+    <name>asktocall</name>
+    <message>
+        <source>Call</source>
+        <translation>Bellen</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Klaar</translation>
+    </message>
+</context>
+<context>
+    <name>callwarning</name>
+    <message>
+        <source>Pickup call</source>
+        <translation>Opnemen</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Negeren</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>Weigeren</translation>
+    </message>
+</context>
+<context>
+    <name>xplatform</name>
+    <message>
+        <source>Incoming call from:
+</source>
+        <translation>Inkomende oproep van:
+</translation>
     </message>
 </context>
 </TS>

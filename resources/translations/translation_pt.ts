@@ -531,6 +531,12 @@ Já não há fluxo de entrada.</translation>
 <context>
     <name>MainWindow</name>
     <message>
+        <source>Added to station list:
+</source>
+        <translation>Adicionada à lista de estações:
+</translation>
+    </message>
+    <message>
         <source>Orvi Live</source>
         <translation>Orvi Live</translation>
     </message>
@@ -1564,6 +1570,41 @@ Tem a certeza?</translation>
     <message>
         <source>enqueued %1</source>
         <translation>%1 na fila</translation>
+    </message>
+</context>
+<context>
+    <name>asktocall</name>
+    <message>
+        <source>Call</source>
+        <translation>Ligar</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Concluído</translation>
+    </message>
+</context>
+<context>
+    <name>callwarning</name>
+    <message>
+        <source>Pickup call</source>
+        <translation>Atender</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Ignorar</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>Rejeitar</translation>
+    </message>
+</context>
+<context>
+    <name>xplatform</name>
+    <message>
+        <source>Incoming call from:
+</source>
+        <translation>Chamada recebida de:
+</translation>
     </message>
 </context>
 </TS>

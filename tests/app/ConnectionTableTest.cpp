@@ -6,6 +6,9 @@
 #include "app/AppStart.h"
 #include "app/MainWindow.h"
 #include "app/about.h"
+#include "app/callwarning.h"
+#include "app/xplatform.h"
+#include "controller/CLiveLib.h"
 #include "app/common/AppGlobals.h"
 #include "app/common/ConnectionBook.h"
 #include "tests/app/AppTestSupport.h"
@@ -167,6 +170,23 @@ const Maker kMakers[] = {
      [](MainWindow *w) {
          QMetaObject::invokeMethod(w, "PhonebookFromInternet", Q_ARG(QString, QString()));
      }},
+    {"AskToCall(QString)",
+     [](MainWindow *w) {
+         QMetaObject::invokeMethod(w, "AskToCall", Q_ARG(QString, QString("Studio")));
+     }},
+    // The call dialog: an incoming call through the controller's hook.
+    {"Pickup(QString)",
+     [](MainWindow *w) {
+         w->controller()->hooks.callStatus(1, QStringLiteral("Studio"), 34);
+         w->controller()->hooks.callStatus(0, QString(), 34);
+     }},
+};
+
+// The ring stays silent while the table is checked.
+class SilentRing : public RingSound {
+  public:
+    bool exists() const override { return true; }
+    void play() override {}
 };
 
 QObject *FindByClass(QObject *root, const char *className) {
@@ -208,6 +228,12 @@ QObject *ObjectNamed(MainWindow *window, const std::string &name) {
     if (name == "live view") {
         return FindByClass(window, "LiveWindow");
     }
+    if (name == "xplatform") {
+        return &platform;
+    }
+    if (name == "callwarning") {
+        return platform.callDialog();
+    }
     const char *const arrows[kLiveShortcutCount] = {"shortcut Up", "shortcut Down", "shortcut Left",
                                                     "shortcut Right"};
     for (int i = 0; i < kLiveShortcutCount; ++i) {
@@ -234,6 +260,7 @@ std::string TypeName(Qt::ConnectionType type) {
 TEST(ConnectionTable, EveryRowWhosePartsExistIsMadeWithItsType) {
     apptest::XdgSandbox sandbox;
     apptest::QtMessageLog log;
+    platform.SetRingSoundMaker([] { return std::make_unique<SilentRing>(); });
     MainWindow window;
     ConnectApplication(qobject_cast<AppOSX *>(qApp), &window);
     for (const Maker &maker : kMakers) {
@@ -251,7 +278,10 @@ TEST(ConnectionTable, EveryRowWhosePartsExistIsMadeWithItsType) {
                    warnings.end());
     EXPECT_TRUE(warnings.isEmpty()) << "connect warnings: " << warnings.join('\n').toStdString();
 
-    const std::vector<ConnectionRecord> &made = window.connections().records();
+    // The platform object makes the call dialog's connection itself.
+    std::vector<ConnectionRecord> made = window.connections().records();
+    const std::vector<ConnectionRecord> &platformMade = platform.connections().records();
+    made.insert(made.end(), platformMade.begin(), platformMade.end());
     int checked = 0;
     for (const Row &row : kTable) {
         const std::string what = std::string(row.group) + ": " + row.sender + "::" + row.signal +
@@ -285,6 +315,7 @@ TEST(ConnectionTable, EveryRowWhosePartsExistIsMadeWithItsType) {
     }
     std::cout << checked << " rows checked\n";
     EXPECT_GE(checked, 3);
+    platform.SetRingSoundMaker(MakeResourceRingSound);
 }
 
 TEST(ConnectionBook, RefusesMissingObjectsAndSlotsItCannotName) {

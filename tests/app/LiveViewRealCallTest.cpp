@@ -3,8 +3,12 @@
 // studio that answers calls by itself, calls the program and hangs up; the
 // program runs with the real engine on the virtual audio device in real
 // time. A station is handed over as the station chooser does it.
+#include "app/LevelMeter.h"
 #include "app/LiveWindow.h"
 #include "app/MainWindow.h"
+#include "app/RingSound.h"
+#include "app/callwarning.h"
+#include "app/xplatform.h"
 #include "app/common/AppGlobals.h"
 #include "app/common/DialogRunner.h"
 #include "controller/CLiveLib.h"
@@ -15,6 +19,7 @@
 #include "tests/support/KamailioRegistrar.h"
 #include "tests/support/PeerProcess.h"
 
+#include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -260,6 +265,150 @@ TEST_F(RealCall, ClosingTheWindowDuringACallEndsItAndUnregisters) {
     EXPECT_TRUE(apptest::ProcessEventsUntil(
         [&] { return Unregistrations() > unregistrationsBefore; }, 3000))
         << kamailio_.Log();
+}
+
+// Incoming calls through the call dialog. The ring is counted, not played.
+class RealIncomingCall : public RealCall {
+  protected:
+    class CountingRing : public RingSound {
+      public:
+        explicit CountingRing(int *plays) : plays_(plays) {}
+        bool exists() const override { return true; }
+        void play() override { ++*plays_; }
+
+      private:
+        int *plays_;
+    };
+
+    void SetUp() override {
+        RealCall::SetUp();
+        platform.SetRingSoundMaker([this] { return std::make_unique<CountingRing>(&rings_); });
+    }
+    void TearDown() override {
+        RealCall::TearDown();
+        platform.SetRingSoundMaker(MakeResourceRingSound);
+    }
+
+    // The program registered and waiting; baresip calls it; true once the
+    // call dialog shows.
+    bool StudioCalls() {
+        if (!WaitForCode(2, 5000)) {
+            return false;
+        }
+        if (!baresip_.Command("dial", "sip:" + std::string(kOurUser) + "@" +
+                                          Loopback(kamailio_.UdpPort()))) {
+            return false;
+        }
+        return apptest::ProcessEventsUntil([] { return Dialog() != nullptr && Dialog()->isVisible(); },
+                                           5000);
+    }
+    void Registered() {
+        ASSERT_NO_FATAL_FAILURE(StartPeers());
+        ASSERT_NO_FATAL_FAILURE(OpenWindow("waitforcall"));
+        Button("ConnectButton")->setChecked(true); // the hidden connect button registers
+    }
+    static callwarning *Dialog() { return platform.callDialog(); }
+    static void Choose(const char *button) {
+        QTest::mouseClick(Dialog()->findChild<QPushButton *>(button), Qt::LeftButton);
+    }
+    LevelMeter *Meter() const { return live()->findChild<LevelMeter *>("_LevelMeter"); }
+    static bool Lit(const int level[2]) { return level[0] > 0 && level[1] > 0; }
+    static bool Dark(const int level[2], const int peak[2]) {
+        return level[0] == 0 && level[1] == 0 && peak[0] < 2 && peak[1] < 2;
+    }
+
+    int rings_ = 0;
+};
+
+TEST_F(RealIncomingCall, PickupAnswersAndTheMeterShowsBothDirections) {
+    ASSERT_NO_FATAL_FAILURE(Registered());
+    ASSERT_TRUE(StudioCalls()) << Codes() << baresip_.Log();
+    const auto first = std::find(codes_.begin(), codes_.end(), 1) - codes_.begin();
+    ASSERT_LT(static_cast<size_t>(first), codes_.size()) << Codes();
+    const QString caller = QString::fromStdString(texts_[first]);
+    EXPECT_FALSE(caller.isEmpty());
+    EXPECT_EQ(Dialog()->label(), "Incoming call from:\n" + caller);
+    EXPECT_EQ(rings_, 1);
+
+    // Above the main window: laid over it (moving restacks nothing), the
+    // screen shows the dialog where they overlap. Xvfb runs no window
+    // manager, so the stay-on-top hint is only checked as set.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Dialog()));
+    EXPECT_TRUE(Dialog()->windowFlags() & Qt::WindowStaysOnTopHint);
+    Dialog()->move(window_->geometry().topLeft() + QPoint(20, 60));
+    apptest::ProcessEventsUntil([] { return false; }, 300);
+    const QRect shown = Dialog()->geometry() & window_->geometry();
+    ASSERT_FALSE(shown.isEmpty()) << "the dialog and the window overlap";
+    const QString shot = apptest::ScreenshotPath("xvfb_call_dialog");
+    std::string output;
+    ASSERT_EQ(testsupport::RunProgram("import", {"-window", "root", "PNG24:" + shot.toStdString()},
+                                      &output),
+              0)
+        << output;
+    const QImage screen(shot);
+    const QPoint corner = shown.topLeft() + QPoint(2, 2);
+    EXPECT_EQ(screen.pixelColor(corner), QColor(158, 152, 127))
+        << "the dialog's background at " << corner.x() << "," << corner.y();
+
+    Choose("pickup");
+    EXPECT_FALSE(Dialog()->isVisible());
+    ASSERT_TRUE(WaitForCode(4, 5000)) << Codes();
+    EXPECT_TRUE(baresip_.WaitForEvent("CALL_ESTABLISHED", 3000ms)) << baresip_.Log();
+    EXPECT_TRUE(Button("MicButton")->isChecked());
+
+    // baresip's tone arrives in the bottom strip, the virtual input's in the top.
+    LevelMeter *meter = Meter();
+    ASSERT_NE(meter, nullptr);
+    EXPECT_TRUE(apptest::ProcessEventsUntil(
+        [&] { return Lit(meter->reading().inLevel) && Lit(meter->reading().outLevel); }, 5000))
+        << "in " << meter->reading().inLevel[0] << " out " << meter->reading().outLevel[0];
+    window_->grab().save(apptest::ScreenshotPath("xvfb_live_view_meter_in_call"));
+
+    ASSERT_TRUE(baresip_.Command("hangup"));
+    const auto hungUp = std::chrono::steady_clock::now();
+    ASSERT_TRUE(apptest::ProcessEventsUntil(
+        [&] { return Dark(meter->reading().inLevel, meter->reading().inPeak); }, 3000));
+    const auto darkAfter = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - hungUp);
+    std::cout << "bottom strip dark " << darkAfter.count() << " ms after the hang-up\n";
+    EXPECT_LE(darkAfter.count(), 500);
+    EXPECT_TRUE(WaitForCode(0, 5000)) << Codes();
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(RealIncomingCall, RejectDeclinesWith603) {
+    ASSERT_NO_FATAL_FAILURE(Registered());
+    ASSERT_TRUE(StudioCalls()) << Codes() << baresip_.Log();
+    baresip_.ClearEvents();
+    Choose("reject");
+    EXPECT_FALSE(Dialog()->isVisible());
+    BaresipEvent closed;
+    ASSERT_TRUE(baresip_.WaitForEvent("CALL_CLOSED", 5000ms, &closed)) << baresip_.Log();
+    EXPECT_NE(closed.param.find("603"), std::string::npos) << closed.param;
+    EXPECT_FALSE(platform.dialogShown());
+    EXPECT_FALSE(Button("MicButton")->isChecked());
+}
+
+TEST_F(RealIncomingCall, IgnoreClosesTheDialogAndTheRingGoesOnUntilTheCallerGivesUp) {
+    ASSERT_NO_FATAL_FAILURE(Registered());
+    ASSERT_TRUE(StudioCalls()) << Codes() << baresip_.Log();
+    Choose("ignore");
+    EXPECT_FALSE(Dialog()->isVisible());
+    EXPECT_TRUE(platform.dialogShown());
+    // The ring comes back every sixth ringing display: every 3 s.
+    const int ringsAtIgnore = rings_;
+    EXPECT_TRUE(apptest::ProcessEventsUntil([&] { return rings_ > ringsAtIgnore; }, 4500))
+        << "the ring goes on";
+
+    codes_.clear();
+    texts_.clear();
+    ASSERT_TRUE(baresip_.Command("hangup")); // the caller gives up: CANCEL
+    ASSERT_TRUE(WaitForCode(0, 5000)) << Codes();
+    EXPECT_FALSE(platform.dialogShown());
+    const int ringsAtEnd = rings_;
+    apptest::ProcessEventsUntil([] { return false; }, 3500);
+    EXPECT_EQ(rings_, ringsAtEnd) << "silent once the call is gone";
+    EXPECT_FALSE(Button("MicButton")->isChecked());
 }
 
 } // namespace
