@@ -336,19 +336,28 @@ TEST_F(RealIncomingCall, PickupAnswersAndTheMeterShowsBothDirections) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Dialog()));
     EXPECT_TRUE(Dialog()->windowFlags() & Qt::WindowStaysOnTopHint);
     Dialog()->move(window_->geometry().topLeft() + QPoint(20, 60));
-    apptest::ProcessEventsUntil([] { return false; }, 300);
     const QRect shown = Dialog()->geometry() & window_->geometry();
     ASSERT_FALSE(shown.isEmpty()) << "the dialog and the window overlap";
     const QString shot = apptest::ScreenshotPath("xvfb_call_dialog");
-    std::string output;
-    ASSERT_EQ(testsupport::RunProgram("import", {"-window", "root", "PNG24:" + shot.toStdString()},
-                                      &output),
-              0)
-        << output;
-    const QImage screen(shot);
     const QPoint corner = shown.topLeft() + QPoint(2, 2);
-    EXPECT_EQ(screen.pixelColor(corner), QColor(158, 152, 127))
-        << "the dialog's background at " << corner.x() << "," << corner.y();
+    // The X server draws the moved dialog when it gets to it: the screen
+    // is taken again until it shows there, within a bound.
+    QColor seen;
+    std::string output;
+    apptest::ProcessEventsUntil(
+        [&] {
+            apptest::ProcessEventsUntil([] { return false; }, 100);
+            if (testsupport::RunProgram("import",
+                                        {"-window", "root", "PNG24:" + shot.toStdString()},
+                                        &output) != 0) {
+                return true;
+            }
+            seen = QImage(shot).pixelColor(corner);
+            return seen == QColor(158, 152, 127);
+        },
+        5000);
+    EXPECT_EQ(seen, QColor(158, 152, 127))
+        << "the dialog's background at " << corner.x() << "," << corner.y() << output;
 
     Choose("pickup");
     EXPECT_FALSE(Dialog()->isVisible());
