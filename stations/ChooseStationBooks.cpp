@@ -128,6 +128,9 @@ choosestation::choosestation(QWidget *parent) : QDialog(parent), ui(new Ui::choo
 }
 
 choosestation::~choosestation() {
+    // A download waiting in a caller's loop ends unanswered; the caller
+    // finds the chooser gone.
+    AbortPending();
     for (PhoneBook *&book : phoneBooks) {
         delete book;
         book = nullptr;
@@ -244,10 +247,7 @@ int choosestation::LoadPhonebookFromData(const QByteArray &data, const QByteArra
         return 0;
     }
     const int lockedDefault = phoneBookCount > 1 ? 1 : 0;
-    const size_t length = static_cast<size_t>(data.size());
-    std::vector<StationProfile> stations =
-        fileName.endsWith(".xml") ? QzenParseStationList(data.constData(), length, lockedDefault)
-                                  : ParseStationList(data.constData(), length, 0, lockedDefault);
+    std::vector<StationProfile> stations = ReadStations(data, fileName, lockedDefault);
     if (stations.empty()) {
         return 0;
     }
@@ -290,6 +290,14 @@ int choosestation::LoadPhonebookFromData(const QByteArray &data, const QByteArra
         }
     }
     return static_cast<int>(stations.size());
+}
+
+std::vector<StationProfile> choosestation::ReadStations(const QByteArray &data,
+                                                       const QByteArray &fileName,
+                                                       int lockedDefault) {
+    const size_t length = static_cast<size_t>(data.size());
+    return fileName.endsWith(".xml") ? QzenParseStationList(data.constData(), length, lockedDefault)
+                                     : ParseStationList(data.constData(), length, 0, lockedDefault);
 }
 
 QByteArray choosestation::FileOf(const PhoneBook &book, const PhoneBookEntry &entry) {
@@ -350,9 +358,3 @@ int choosestation::UpdatePhonebook(const QByteArray &data, int book) {
     return static_cast<int>(stations.size());
 }
 
-void choosestation::replyFinished(QNetworkReply *reply) { Q_UNUSED(reply) }
-
-void choosestation::sslErrors(QNetworkReply *reply, QList<QSslError> errors) {
-    Q_UNUSED(reply)
-    Q_UNUSED(errors)
-}

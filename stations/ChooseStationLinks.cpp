@@ -1,6 +1,5 @@
-// What reaches the station chooser from outside: station links, phone-book
-// downloads and the remote configuration. None of them is taken in yet; each
-// answers as when nothing was done.
+// Station links reaching the station chooser. Not taken in yet: the answer
+// is that of nothing done.
 #include "stations/choosestation.h"
 
 bool choosestation::AddStationFromURI(QString uri) {
@@ -8,11 +7,3 @@ bool choosestation::AddStationFromURI(QString uri) {
     return true;
 }
 
-bool choosestation::AddPhonebookFromInternet(QString url) {
-    Q_UNUSED(url)
-    return true;
-}
-
-void choosestation::updateWithJSON(QJsonObject config) { Q_UNUSED(config) }
-
-void choosestation::reloadDefaultUrl() {}

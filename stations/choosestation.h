@@ -15,6 +15,7 @@
 // connections on that thread.
 #pragma once
 
+#include "stations/BroadcasterLists.h"
 #include "stations/PhoneBook.h"
 #include "stations/StationProfile.h"
 
@@ -24,6 +25,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMetaType>
+#include <QNetworkRequest>
 #include <QRect>
 #include <QSslError>
 #include <QString>
@@ -33,6 +35,7 @@
 #include <array>
 #include <vector>
 
+class QEventLoop;
 class QNetworkAccessManager;
 class QNetworkReply;
 struct presence;
@@ -118,6 +121,8 @@ class choosestation : public QDialog {
     // the form's connections by name.
     void on_AddFromFile_action();
     void on_AddFromUrl_action();
+    // Downloads every book that came from the web again; no control runs it.
+    void on_Reload_clicked();
 
     // The icon of a presence state in column 0 of a station row; states
     // without an icon leave it as it is.
@@ -140,6 +145,41 @@ class choosestation : public QDialog {
     QString sipServer, sipUser;
     bool presenceOn = false;
     int presenceMax = 5; // watched stations at most; 0: no limit
+
+    // ---- Downloads and discovery (one request waits at a time) ----
+    // The address of the last download, completed with "http://"; the
+    // discovery service lives below it.
+    QString lastDownloadUrl;
+    // 1 while a download or discovery run waits, 0 when a download reply was
+    // handled, -1 at rest, after an error and after a discovery run.
+    int downloadState = -1;
+    // The SSL errors of the request under way, each followed by "\n".
+    QString sslErrorText;
+    QNetworkReply *downloadReply = nullptr;
+    // A request that receives nothing this long is given up [ms]; tests
+    // lower it.
+    int transferTimeoutMs = 30000;
+    // A reply growing past this is given up: no phone book is that large.
+    qint64 maxReplyBytes = 16 * 1024 * 1024;
+    // Redirections followed within one download at most.
+    static constexpr int kMaxRedirects = 10;
+
+    QNetworkRequest discoveryRequest;
+    QByteArray postData;
+    QNetworkReply *filtersReply = nullptr;
+    QNetworkReply *filterReply = nullptr;
+    QNetworkReply *userAgentsReply = nullptr;
+    std::vector<QzenFilter> discoveryFilters;
+    int filterIndex = -1;
+    int optionIndex = 0;
+
+    // Moves to the next filter option and posts its request; true when no
+    // option is left (nothing posted).
+    bool RequestNextQzenFilter();
+    // Posts the request for all user agents to the discovery address.
+    bool RequestAllQzenUserAgents();
+    // Stores one received user-agent list as a phone book of that name.
+    void QzenAddPhonebookFromData(QByteArray data, QString fileName);
 
   signals:
     // A station became current: a pointer to currentProfile, valid until the
@@ -174,6 +214,9 @@ class choosestation : public QDialog {
     void setSipServer(QString server, QString user);
     void setPresence(bool on, int maximum);
     void reloadDefaultUrl();
+    // Fetches the discovery service's filter list, then one phone book per
+    // filter option; returns when the run has ended.
+    void AddPhonebookFromQzenDiscovery();
     // Makes the first station of that exact name current; false when no
     // book has one.
     bool selectProfilebyName(QString name);
@@ -246,6 +289,35 @@ class choosestation : public QDialog {
     bool CurrentIsLocked();
     // Shows or hides: the steps every show takes.
     void PrepareShow();
+
+    // Downloads: the request's guards (time-out, size), the wait for its
+    // end, the end of the wait, and the answers to each kind of reply.
+    QNetworkReply *Guarded(QNetworkReply *reply);
+    void GiveUp(QNetworkReply *reply, const QString &reason);
+    // False when the chooser was deleted during the wait.
+    bool WaitForReply();
+    void EndWait(int state);
+    void AbortPending();
+    // Clears every member that refers to the reply and schedules its
+    // deletion.
+    void ForgetReply(QNetworkReply *reply);
+    void ShowCritical(const QString &title, const QString &text);
+    void FailDownload(QNetworkReply *reply, const QString &text);
+    void FollowRedirect(QNetworkReply *reply);
+    // Replaces or adds the book of that file name; true when it was stored.
+    bool StoreBook(const QByteArray &data, const QString &fileName, const QString &source);
+    void FiltersArrived(QNetworkReply *reply);
+    void OptionArrived(QNetworkReply *reply);
+    QByteArray DiscoveryAccount();
+    void PostDiscovery(const QByteArray &body, QNetworkReply **reply);
+    // The stations of one file's bytes: a ".xml" file is a broadcaster's
+    // profile list, anything else CSV.
+    static std::vector<StationProfile> ReadStations(const QByteArray &data,
+                                                    const QByteArray &fileName,
+                                                    int lockedDefault);
+    QEventLoop *waitLoop_ = nullptr;
+    int redirectCount_ = 0;
+    bool abortingReplies_ = false;
 
     Ui::choosestation *ui = nullptr;
     QNetworkAccessManager *networkManager = nullptr;
