@@ -43,7 +43,7 @@ PACKAGES=(
     xvfb xauth x11-utils xdotool imagemagick
     # test peers
     ffmpeg sox tshark sip-tester baresip-core kamailio kamailio-presence-modules
-    kamailio-tls-modules libxml2-utils icecast2 twolame libtwolame-dev libspandsp-dev stun-server coturn python3
+    kamailio-tls-modules libxml2-utils icecast2 twolame libtwolame-dev libspandsp-dev stun-server coturn python3 openssl
     mediainfo libimage-exiftool-perl crudini alsa-utils zip unzip
     atomicparsley gstreamer1.0-tools gstreamer1.0-plugins-bad gstreamer1.0-libav
     # the ring tone heard on a private sound server

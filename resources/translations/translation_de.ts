@@ -1556,6 +1556,63 @@ Sind Sie sicher?</translation>
         <source>Update</source>
         <translation>Aktualisieren</translation>
     </message>
+    <message>
+        <source>Download error</source>
+        <translation>Fehler beim Herunterladen</translation>
+    </message>
+    <message>
+        <source>Incorrect Phonebook URL</source>
+        <translation>Falsche Telefonbuch-URL</translation>
+    </message>
+    <message>
+        <source>The server sent nothing for %1 s.</source>
+        <translation>Der Server hat %1 s lang nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>The reply is larger than %1 MiB.</source>
+        <translation>Die Antwort ist größer als %1 MiB.</translation>
+    </message>
+    <message>
+        <source>Phonebook URL</source>
+        <translation>Telefonbuch-URL</translation>
+    </message>
+    <message>
+        <source>The server redirected the download without naming a target.</source>
+        <translation>Der Server hat den Download ohne Ziel umgeleitet.</translation>
+    </message>
+    <message>
+        <source>The server redirected the download to an address that is not http or https.</source>
+        <translation>Der Server hat den Download an eine Adresse umgeleitet, die weder http noch https ist.</translation>
+    </message>
+    <message>
+        <source>The server redirected the download more than %1 times.</source>
+        <translation>Der Server hat den Download mehr als %1-mal umgeleitet.</translation>
+    </message>
+    <message>
+        <source>Filename error</source>
+        <translation>Dateinamenfehler</translation>
+    </message>
+    <message>
+        <source>Can not overwrite local phonebook.
+Please rename it on your webserver.</source>
+        <translation>Das lokale Telefonbuch kann nicht überschrieben werden.
+Bitte benennen Sie es auf Ihrem Webserver um.</translation>
+    </message>
+</context>
+<context>
+    <name>ChooseURL</name>
+    <message>
+        <source>Add phonebook from the internet</source>
+        <translation>Telefonbuch aus dem Internet hinzufügen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>x264thread</name>

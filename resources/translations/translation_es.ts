@@ -1556,6 +1556,63 @@ Are you sure ?</source>
         <source>Update</source>
         <translation>Actualizar</translation>
     </message>
+    <message>
+        <source>Download error</source>
+        <translation>Error de descarga</translation>
+    </message>
+    <message>
+        <source>Incorrect Phonebook URL</source>
+        <translation>URL de agenda incorrecta</translation>
+    </message>
+    <message>
+        <source>The server sent nothing for %1 s.</source>
+        <translation>El servidor no ha enviado nada durante %1 s.</translation>
+    </message>
+    <message>
+        <source>The reply is larger than %1 MiB.</source>
+        <translation>La respuesta supera los %1 MiB.</translation>
+    </message>
+    <message>
+        <source>Phonebook URL</source>
+        <translation>URL de la agenda</translation>
+    </message>
+    <message>
+        <source>The server redirected the download without naming a target.</source>
+        <translation>El servidor ha redirigido la descarga sin indicar un destino.</translation>
+    </message>
+    <message>
+        <source>The server redirected the download to an address that is not http or https.</source>
+        <translation>El servidor ha redirigido la descarga a una dirección que no es http ni https.</translation>
+    </message>
+    <message>
+        <source>The server redirected the download more than %1 times.</source>
+        <translation>El servidor ha redirigido la descarga más de %1 veces.</translation>
+    </message>
+    <message>
+        <source>Filename error</source>
+        <translation>Error de nombre de archivo</translation>
+    </message>
+    <message>
+        <source>Can not overwrite local phonebook.
+Please rename it on your webserver.</source>
+        <translation>No se puede sobrescribir la agenda local.
+Cámbiele el nombre en su servidor web.</translation>
+    </message>
+</context>
+<context>
+    <name>ChooseURL</name>
+    <message>
+        <source>Add phonebook from the internet</source>
+        <translation>Añadir agenda desde Internet</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
 </context>
 <context>
     <name>x264thread</name>

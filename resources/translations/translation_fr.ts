@@ -1556,6 +1556,63 @@ Are you sure ?</source>
         <source>Update</source>
         <translation>Mettre à jour</translation>
     </message>
+    <message>
+        <source>Download error</source>
+        <translation>Erreur de téléchargement</translation>
+    </message>
+    <message>
+        <source>Incorrect Phonebook URL</source>
+        <translation>URL d'annuaire incorrecte</translation>
+    </message>
+    <message>
+        <source>The server sent nothing for %1 s.</source>
+        <translation>Le serveur n'a rien envoyé pendant %1 s.</translation>
+    </message>
+    <message>
+        <source>The reply is larger than %1 MiB.</source>
+        <translation>La réponse dépasse %1 Mio.</translation>
+    </message>
+    <message>
+        <source>Phonebook URL</source>
+        <translation>URL de l'annuaire</translation>
+    </message>
+    <message>
+        <source>The server redirected the download without naming a target.</source>
+        <translation>Le serveur a redirigé le téléchargement sans indiquer de destination.</translation>
+    </message>
+    <message>
+        <source>The server redirected the download to an address that is not http or https.</source>
+        <translation>Le serveur a redirigé le téléchargement vers une adresse qui n'est ni http ni https.</translation>
+    </message>
+    <message>
+        <source>The server redirected the download more than %1 times.</source>
+        <translation>Le serveur a redirigé le téléchargement plus de %1 fois.</translation>
+    </message>
+    <message>
+        <source>Filename error</source>
+        <translation>Erreur de nom de fichier</translation>
+    </message>
+    <message>
+        <source>Can not overwrite local phonebook.
+Please rename it on your webserver.</source>
+        <translation>Impossible d'écraser l'annuaire local.
+Veuillez le renommer sur votre serveur web.</translation>
+    </message>
+</context>
+<context>
+    <name>ChooseURL</name>
+    <message>
+        <source>Add phonebook from the internet</source>
+        <translation>Ajouter un annuaire depuis Internet</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
 </context>
 <context>
     <name>x264thread</name>

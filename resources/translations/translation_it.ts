@@ -1556,6 +1556,63 @@ Sei sicuro?</translation>
         <source>Update</source>
         <translation>Aggiorna</translation>
     </message>
+    <message>
+        <source>Download error</source>
+        <translation>Errore di download</translation>
+    </message>
+    <message>
+        <source>Incorrect Phonebook URL</source>
+        <translation>URL della rubrica errato</translation>
+    </message>
+    <message>
+        <source>The server sent nothing for %1 s.</source>
+        <translation>Il server non ha inviato nulla per %1 s.</translation>
+    </message>
+    <message>
+        <source>The reply is larger than %1 MiB.</source>
+        <translation>La risposta supera %1 MiB.</translation>
+    </message>
+    <message>
+        <source>Phonebook URL</source>
+        <translation>URL della rubrica</translation>
+    </message>
+    <message>
+        <source>The server redirected the download without naming a target.</source>
+        <translation>Il server ha reindirizzato il download senza indicare una destinazione.</translation>
+    </message>
+    <message>
+        <source>The server redirected the download to an address that is not http or https.</source>
+        <translation>Il server ha reindirizzato il download a un indirizzo che non è né http né https.</translation>
+    </message>
+    <message>
+        <source>The server redirected the download more than %1 times.</source>
+        <translation>Il server ha reindirizzato il download più di %1 volte.</translation>
+    </message>
+    <message>
+        <source>Filename error</source>
+        <translation>Errore nel nome del file</translation>
+    </message>
+    <message>
+        <source>Can not overwrite local phonebook.
+Please rename it on your webserver.</source>
+        <translation>Impossibile sovrascrivere la rubrica locale.
+Rinominarla sul server web.</translation>
+    </message>
+</context>
+<context>
+    <name>ChooseURL</name>
+    <message>
+        <source>Add phonebook from the internet</source>
+        <translation>Aggiungi rubrica da Internet</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
 </context>
 <context>
     <name>x264thread</name>

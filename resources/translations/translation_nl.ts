@@ -1556,6 +1556,63 @@ Weet u het zeker?</translation>
         <source>Update</source>
         <translation>Bijwerken</translation>
     </message>
+    <message>
+        <source>Download error</source>
+        <translation>Downloadfout</translation>
+    </message>
+    <message>
+        <source>Incorrect Phonebook URL</source>
+        <translation>Onjuiste telefoonboek-URL</translation>
+    </message>
+    <message>
+        <source>The server sent nothing for %1 s.</source>
+        <translation>De server heeft %1 s lang niets gestuurd.</translation>
+    </message>
+    <message>
+        <source>The reply is larger than %1 MiB.</source>
+        <translation>Het antwoord is groter dan %1 MiB.</translation>
+    </message>
+    <message>
+        <source>Phonebook URL</source>
+        <translation>Telefoonboek-URL</translation>
+    </message>
+    <message>
+        <source>The server redirected the download without naming a target.</source>
+        <translation>De server heeft de download omgeleid zonder een doel te noemen.</translation>
+    </message>
+    <message>
+        <source>The server redirected the download to an address that is not http or https.</source>
+        <translation>De server heeft de download omgeleid naar een adres dat geen http of https is.</translation>
+    </message>
+    <message>
+        <source>The server redirected the download more than %1 times.</source>
+        <translation>De server heeft de download meer dan %1 keer omgeleid.</translation>
+    </message>
+    <message>
+        <source>Filename error</source>
+        <translation>Fout in bestandsnaam</translation>
+    </message>
+    <message>
+        <source>Can not overwrite local phonebook.
+Please rename it on your webserver.</source>
+        <translation>Het lokale telefoonboek kan niet worden overschreven.
+Geef het een andere naam op uw webserver.</translation>
+    </message>
+</context>
+<context>
+    <name>ChooseURL</name>
+    <message>
+        <source>Add phonebook from the internet</source>
+        <translation>Telefoonboek van internet toevoegen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
 </context>
 <context>
     <name>x264thread</name>

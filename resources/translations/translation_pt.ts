@@ -1556,6 +1556,63 @@ Tem a certeza?</translation>
         <source>Update</source>
         <translation>Atualizar</translation>
     </message>
+    <message>
+        <source>Download error</source>
+        <translation>Erro de transferência</translation>
+    </message>
+    <message>
+        <source>Incorrect Phonebook URL</source>
+        <translation>URL da lista telefónica incorreto</translation>
+    </message>
+    <message>
+        <source>The server sent nothing for %1 s.</source>
+        <translation>O servidor não enviou nada durante %1 s.</translation>
+    </message>
+    <message>
+        <source>The reply is larger than %1 MiB.</source>
+        <translation>A resposta excede %1 MiB.</translation>
+    </message>
+    <message>
+        <source>Phonebook URL</source>
+        <translation>URL da lista telefónica</translation>
+    </message>
+    <message>
+        <source>The server redirected the download without naming a target.</source>
+        <translation>O servidor redirecionou a transferência sem indicar um destino.</translation>
+    </message>
+    <message>
+        <source>The server redirected the download to an address that is not http or https.</source>
+        <translation>O servidor redirecionou a transferência para um endereço que não é http nem https.</translation>
+    </message>
+    <message>
+        <source>The server redirected the download more than %1 times.</source>
+        <translation>O servidor redirecionou a transferência mais de %1 vezes.</translation>
+    </message>
+    <message>
+        <source>Filename error</source>
+        <translation>Erro no nome do ficheiro</translation>
+    </message>
+    <message>
+        <source>Can not overwrite local phonebook.
+Please rename it on your webserver.</source>
+        <translation>Não é possível substituir a lista telefónica local.
+Mude-lhe o nome no seu servidor web.</translation>
+    </message>
+</context>
+<context>
+    <name>ChooseURL</name>
+    <message>
+        <source>Add phonebook from the internet</source>
+        <translation>Adicionar lista telefónica da Internet</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
 </context>
 <context>
     <name>x264thread</name>
