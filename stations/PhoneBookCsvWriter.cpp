@@ -18,7 +18,10 @@ bool Tracing() { return TraceLevel.load(std::memory_order_relaxed) >= 2; }
 
 // A text value. Double quotes, CR and LF cannot be carried (a quote would
 // shift the columns, a line end split the row) and are left out; a bare value
-// that holds a comma is quoted, which the reader accepts in any column.
+// that holds a comma is quoted, which the reader accepts in any column. The
+// reader takes a quote followed by a comma for an empty field, so a quoted
+// value cannot begin with a comma: leading commas are left out too, or the
+// rest of the row would be read one column off.
 void AppendText(std::string *out, const char (&text)[kStationTextBytes], bool quoted) {
     const size_t length = strnlen(text, kStationTextBytes);
     if (!quoted && std::memchr(text, ',', length) != nullptr) {
@@ -27,11 +30,14 @@ void AppendText(std::string *out, const char (&text)[kStationTextBytes], bool qu
     if (quoted) {
         *out += '"';
     }
+    bool first = true;
     for (size_t i = 0; i < length; ++i) {
         const char c = text[i];
-        if (c != '"' && c != '\r' && c != '\n') {
-            *out += c;
+        if (c == '"' || c == '\r' || c == '\n' || (quoted && first && c == ',')) {
+            continue;
         }
+        *out += c;
+        first = false;
     }
     if (quoted) {
         *out += '"';

@@ -38,6 +38,9 @@ TEST(PhoneBookCsvWriter, EachColumnIsWrittenInItsForm) {
         {"Server", [](StationProfile *s) { SetText(s->server, "h:5060"); }, "h:5060"},
         {"User", [](StationProfile *s) { SetText(s->user, "o'neil"); }, "o'neil"},
         {"Password", [](StationProfile *s) { SetText(s->password, "a,b"); }, "\"a,b\""},
+        // A quote followed by a comma reads as an empty field: leading commas go.
+        {"Password", [](StationProfile *s) { SetText(s->password, ",,a,b"); }, "\"a,b\""},
+        {"profile", [](StationProfile *s) { SetText(s->name, "\",\",x"); }, "\"x\""},
         {"Mount", [](StationProfile *s) { SetText(s->mount, "/m\"x\r\ny"); }, "/mxy"},
         {"STUN server", [](StationProfile *s) { SetText(s->stunServer, "stun"); }, "stun"},
         {"Protocol", [](StationProfile *s) { s->protocol = 0; }, "icecast"},
@@ -132,6 +135,23 @@ TEST(PhoneBookCsvWriter, EachColumnIsWrittenInItsForm) {
         c.set(&s);
         EXPECT_EQ(WriteOneColumn(c.column, s), c.written + ",\n\r") << c.column;
     }
+}
+
+// A text that begins with commas must not push the rest of the row one
+// column along when the book is read again.
+TEST(PhoneBookCsvWriter, ATextBeginningWithACommaLeavesTheOtherColumnsInPlace) {
+    StationProfile s{};
+    SetText(s.name, ",,no,no");
+    SetText(s.server, "239.1.2.3:5004");
+    SetText(s.user, ",u");
+    std::string book;
+    GetStationCSVHeader(&book);
+    ASSERT_TRUE(WriteStationsToCSV(nullptr, 0, s, &book));
+    const auto back = ParseStationList(book.data(), book.size(), 0, 0);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_STREQ(back[0].name, "no,no");
+    EXPECT_STREQ(back[0].server, "239.1.2.3:5004");
+    EXPECT_STREQ(back[0].user, "u");
 }
 
 TEST(PhoneBookCsvWriter, HeaderLineHasThe43NamesInOrder) {
