@@ -302,9 +302,9 @@ bool MainWindow::CheckStationPinCode(QString name, QString seed) {
 void MainWindow::SettingsClicked(QRect rect) { Q_UNUSED(rect) }
 
 void MainWindow::newURL(QString url) {
-    // Stations from links are added by the station chooser; without one
-    // there is nothing to add them to.
-    Q_UNUSED(url)
+    if (chooser_ != nullptr) {
+        chooser_->AddStationFromURI(url);
+    }
 }
 
 void MainWindow::ShowAboutWindow() { about_->show(); }

@@ -35,8 +35,9 @@ class MainWindow : public QMainWindow {
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // Interprets one message a later start sent: true when nothing further
-    // is to be done, false when the station URI it carried was refused.
+    // Interprets one message a later start sent: hands its station link to
+    // the station chooser. False when the chooser stored a station (the
+    // window comes forward to offer its call), true when nothing was taken.
     bool CheckCommandLine(const QByteArray &message);
 
     // Every connection this window and main made between the parts.

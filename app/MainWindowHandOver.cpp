@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
+#include "stations/choosestation.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -11,8 +12,8 @@ void MainWindow::receiveICPMessage() {
     if (connection == nullptr) {
         return;
     }
-    // A start that sent nothing, or a station the chooser refused, wants
-    // the running instance in front.
+    // A start that sent nothing wants the running instance in front, and so
+    // does a station link just stored: its call is offered there.
     const QByteArray message = ReadHandOverMessage(connection);
     if (message.isEmpty() || !CheckCommandLine(message)) {
         BringForward();
@@ -22,10 +23,9 @@ void MainWindow::receiveICPMessage() {
 }
 
 bool MainWindow::CheckCommandLine(const QByteArray &message) {
-    if (!StationUriOf(message)) {
+    const std::optional<QString> uri = StationUriOf(message);
+    if (!uri || chooser_ == nullptr) {
         return true;
     }
-    // A station URI is for the station chooser; without one there is no
-    // phone book to add it to, and nothing further to do.
-    return true;
+    return chooser_->AddStationFromURI(*uri);
 }

@@ -150,6 +150,7 @@ QTreeWidgetItem *choosestation::MakeStationRow(int book, int entry) {
     const PhoneBookEntry &e = *phoneBooks[book]->entry(entry);
     auto *row = new myTreeWidgetItem(QStringList{QString::fromUtf8(e.station.name), e.lastUsed});
     row->setData(0, Qt::UserRole, book * kRowBookFactor + entry);
+    rowOfPlace_.insert(book * kRowBookFactor + entry, row);
     setPresenceIcon(row, e.presenceState);
     if (e.station.encoder >= kFirstNoCodec) {
         row->setDisabled(true);
@@ -167,6 +168,7 @@ void choosestation::InitStationList(bool resizeToContents) {
     // Rows go in unsorted; sorting, when on, comes once at the end.
     list->setSortingEnabled(false);
     list->clear();
+    rowOfPlace_.clear();
 
     const QString filter = ui->editFilter->text();
     const NameFilter nameFilter(filter);

@@ -2,7 +2,9 @@
 
 #include "engine/base/EngineTypes.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cstring>
 
 namespace {
 
@@ -12,15 +14,6 @@ QByteArray CutAtLastDot(QByteArray text) {
     const int dot = text.lastIndexOf('.');
     if (dot >= 0) {
         text.truncate(dot);
-    }
-    return text;
-}
-
-// Everything before the first colon, unless the colon is the first character.
-QString WithoutPort(QString text) {
-    const int colon = text.indexOf(':');
-    if (colon > 0) {
-        text.truncate(colon);
     }
     return text;
 }
@@ -89,18 +82,40 @@ int PhoneBook::FindProfileServer(const QString &text) const {
     return -1;
 }
 
+bool PhoneBook::IsSip(const StationProfile &station) {
+    return station.protocol == ProtocolSIP || station.protocol == ProtocolSIPVideo;
+}
+
+void PhoneBook::WatchedAddress(const StationProfile &station, const QString &sipServer,
+                               QString *address) {
+    const char *server = station.server;
+    int length = static_cast<int>(strnlen(server, kStationTextBytes));
+    const auto *colon = static_cast<const char *>(std::memchr(server, ':', length));
+    if (colon != nullptr && colon != server) {
+        length = static_cast<int>(colon - server);
+    }
+    const bool hasHost = std::memchr(server, '@', static_cast<size_t>(length)) != nullptr;
+    address->resize(length + (hasHost ? 0 : 1 + sipServer.size()));
+    QChar *out = address->data();
+    for (int i = 0; i < length; ++i) {
+        out[i] = QLatin1Char(server[i]);
+    }
+    if (!hasHost) {
+        out[length] = QLatin1Char('@');
+        std::copy(sipServer.constBegin(), sipServer.constEnd(), out + length + 1);
+    }
+}
+
 QList<int> PhoneBook::setPresenceFromSIPDestination(const QString &address,
                                                     const QString &sipServer, int32_t state) {
     QList<int> matched;
+    QString watched;
     for (int i = 0; i < entryCount(); ++i) {
         PhoneBookEntry &e = entries_[static_cast<size_t>(i)];
-        if (e.station.protocol != ProtocolSIP && e.station.protocol != ProtocolSIPVideo) {
+        if (!IsSip(e.station)) {
             continue;
         }
-        QString watched = WithoutPort(QString::fromLatin1(e.station.server));
-        if (!watched.contains('@')) {
-            watched += '@' + sipServer;
-        }
+        WatchedAddress(e.station, sipServer, &watched);
         if (watched == address) {
             e.presenceState = state;
             matched.append(i);

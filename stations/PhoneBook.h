@@ -98,6 +98,13 @@ class PhoneBook {
     QList<int> setPresenceFromSIPDestination(const QString &address, const QString &sipServer,
                                              int32_t state);
 
+    // Writes the address a SIP entry is watched as (see above) into
+    // `address`. The text keeps its capacity, so going over many entries
+    // with one text allocates once.
+    static void WatchedAddress(const StationProfile &station, const QString &sipServer,
+                               QString *address);
+    static bool IsSip(const StationProfile &station);
+
   private:
     bool IsIndex(int index) const;
 

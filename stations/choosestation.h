@@ -21,6 +21,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QHash>
 #include <QIcon>
 #include <QJsonObject>
 #include <QList>
@@ -318,6 +319,9 @@ class choosestation : public QDialog {
     QEventLoop *waitLoop_ = nullptr;
     int redirectCount_ = 0;
     bool abortingReplies_ = false;
+
+    // The station rows of the list by their user data; made with the list.
+    QHash<int, QTreeWidgetItem *> rowOfPlace_;
 
     Ui::choosestation *ui = nullptr;
     QNetworkAccessManager *networkManager = nullptr;

@@ -5,13 +5,9 @@
 #include <QLocale>
 #include <QTreeWidget>
 
-namespace {
-
-QDateTime ReadDate(const QString &text) {
+QDateTime LastUsedTime(const QString &text) {
     return QLocale::system().toDateTime(text, QLocale::ShortFormat);
 }
-
-} // namespace
 
 bool myTreeWidgetItem::operator<(const QTreeWidgetItem &other) const {
     const QTreeWidget *list = treeWidget();
@@ -32,5 +28,5 @@ bool myTreeWidgetItem::operator<(const QTreeWidgetItem &other) const {
         }
         return ascending ? b.isEmpty() : a.isEmpty();
     }
-    return ReadDate(a) < ReadDate(b);
+    return LastUsedTime(a) < LastUsedTime(b);
 }

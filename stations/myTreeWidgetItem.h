@@ -4,7 +4,12 @@
 // either direction.
 #pragma once
 
+#include <QDateTime>
+#include <QString>
 #include <QTreeWidgetItem>
+
+// A "Last used" text read back as a date and time; invalid when unreadable.
+QDateTime LastUsedTime(const QString &text);
 
 class myTreeWidgetItem : public QTreeWidgetItem {
   public:
