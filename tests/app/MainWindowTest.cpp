@@ -426,8 +426,9 @@ TEST_F(HandOverToWindow, MessagesThatAskNothingLeaveItWhereItIs) {
         {"program path only", {std::string("\0\x01", 2) + path + '\0'}},
         {"count byte 200", {std::string("\0\xc8", 2) + path + '\0' + "orvi:x" + '\0'}},
         {"another kind", {std::string("\x05\x02", 2) + path + '\0' + "orvi:x" + '\0'}},
-        {"a station URI in two writes, with no station chooser to take it",
-         {std::string("\0\x02", 2) + path.substr(0, 4), path.substr(4) + '\0' + "orvi:x" + '\0'}},
+        {"a station URI in two writes that names no server",
+         {std::string("\0\x02", 2) + path.substr(0, 4),
+          path.substr(4) + '\0' + "orvi://?Name=x" + '\0'}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -437,6 +438,21 @@ TEST_F(HandOverToWindow, MessagesThatAskNothingLeaveItWhereItIs) {
         Send(c.pieces);
         EXPECT_FALSE(MainWindowInFront());
     }
+}
+
+// The link is stored in the link book and the window comes forward with
+// the call to it; an opened link takes the same way.
+TEST_F(HandOverToWindow, AStationLinkIsStoredAndBringsTheWindowForward) {
+    QStringList offered;
+    QObject::connect(window_->stationChooser(), &choosestation::AskToCall,
+                     [&offered](const QString &name) { offered << name; });
+    Send({std::string("\0\x02/usr/bin/qxnav\0orvi://10.1.2.3:5004?Name=Studio&Protocol=34\0", 62)});
+    EXPECT_TRUE(MainWindowInFront());
+    EXPECT_EQ(offered, QStringList{"Studio"});
+    EXPECT_EQ(window_->stationChooser()->currentProfile.name, std::string("Studio"));
+    window_->newURL("orvi://10.1.2.4?Name=Other");
+    EXPECT_EQ(offered, (QStringList{"Studio", "Other"}));
+    EXPECT_EQ(window_->stationChooser()->phoneBooks[choosestation::kLinkBook]->entryCount(), 2);
 }
 
 TEST(MainWindow, Screenshot) {
