@@ -62,28 +62,33 @@ void choosestation::setPresence(bool on, int maximum) {
     presenceMax = maximum;
 }
 
-void choosestation::setPresenceIcon(QTreeWidgetItem *row, int state) {
+const QIcon *choosestation::PresenceIcon(int state) const {
     switch (state) {
     case PresenceOffline:
     case 9:
     case PresenceNotReported:
-        row->setIcon(0, iconPresenceOffline);
-        break;
+        return &iconPresenceOffline;
     case PresenceAvailable:
-        row->setIcon(0, iconPresenceAvailable);
-        break;
+        return &iconPresenceAvailable;
     case PresenceBusy:
-        row->setIcon(0, iconPresenceBusy);
-        break;
+        return &iconPresenceBusy;
     case PresenceInTransit:
     case PresenceAway:
-        row->setIcon(0, iconPresenceAway);
-        break;
+        return &iconPresenceAway;
     case PresenceOnThePhone:
-        row->setIcon(0, iconPresenceOnthephone);
-        break;
+        return &iconPresenceOnthephone;
     default: // no state yet, not watched, or one without an icon
-        break;
+        return nullptr;
+    }
+}
+
+void choosestation::setPresenceIcon(QTreeWidgetItem *row, int state) {
+    const QIcon *icon = PresenceIcon(state);
+    // States come again on every tick of the connection timer; a row
+    // changed tells the list to draw again, so one that shows the icon
+    // already is left alone.
+    if (icon != nullptr && row->icon(0).cacheKey() != icon->cacheKey()) {
+        row->setIcon(0, *icon);
     }
 }
 

@@ -283,6 +283,8 @@ class choosestation : public QDialog {
         int entry = -1; // -1: a book row
     };
     Place PlaceOf(const QTreeWidgetItem *row) const;
+    // The icon of a presence state; null for states without one.
+    const QIcon *PresenceIcon(int state) const;
     QTreeWidgetItem *MakeBookRow(int book) const;
     QTreeWidgetItem *MakeStationRow(int book, int entry);
     PhoneBookEntry *EntryAt(int book, int entry);

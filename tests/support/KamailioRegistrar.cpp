@@ -84,6 +84,9 @@ std::string KamailioRegistrar::WriteConfig() const {
     c << "listen=udp:127.0.0.1:" << udpPort_ << "\n";
     c << "listen=udp:[::1]:" << udp6Port_ << "\n";
     c << "listen=tcp:127.0.0.1:" << tcpPort_ << "\n";
+    for (const std::string &extra : extraUdpListeners_) {
+        c << "listen=udp:" << extra << "\n";
+    }
     if (withTls_) {
         c << "enable_tls=yes\nlisten=tls:127.0.0.1:" << tlsPort_ << "\n";
         c << "loadmodule \"tls.so\"\nmodparam(\"tls\", \"config\", \"" << dir_.File("tls.cfg")

@@ -60,6 +60,11 @@ class KamailioRegistrar {
     // reaches it goes on to its request URI); it logs each of them ("REQUEST|INVITE|uri|").
     void EnableProxy() { proxy_ = true; }
 
+    // Before Start: kamailio also listens for UDP on this "address:port",
+    // for peers that reach a server only on the default port 5060 (on
+    // another loopback address, so as not to meet a system server).
+    void AlsoListenOnUdp(const std::string &hostPort) { extraUdpListeners_.push_back(hostPort); }
+
     // Before Start: every REGISTER is answered 403 Forbidden (and logged).
     void RefuseRegistrations() { refuseRegistrations_ = true; }
 
@@ -95,6 +100,7 @@ class KamailioRegistrar {
     bool presence_ = false;
     bool proxy_ = false;
     bool refuseRegistrations_ = false;
+    std::vector<std::string> extraUdpListeners_;
     int maxExpiresS_ = 0;
     int udpPort_ = 0;
     int udp6Port_ = 0;
