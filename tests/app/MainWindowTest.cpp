@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/AppOSX.h"
 #include "app/about.h"
+#include "app/asktocall.h"
 #include "app/common/AppGlobals.h"
 #include "app/common/WindowHelpers.h"
 #include "controller/CLiveLib.h"
@@ -440,18 +441,24 @@ TEST_F(HandOverToWindow, MessagesThatAskNothingLeaveItWhereItIs) {
     }
 }
 
-// The link is stored in the link book and the window comes forward with
-// the call to it; an opened link takes the same way.
-TEST_F(HandOverToWindow, AStationLinkIsStoredAndBringsTheWindowForward) {
-    QStringList offered;
-    QObject::connect(window_->stationChooser(), &choosestation::AskToCall,
-                     [&offered](const QString &name) { offered << name; });
+// The link is stored in the link book and the main window offers the call
+// to it in front; an opened link takes the same way.
+TEST_F(HandOverToWindow, AStationLinkIsStoredAndItsCallOffered) {
     Send({std::string("\0\x02/usr/bin/qxnav\0orvi://10.1.2.3:5004?Name=Studio&Protocol=34\0", 62)});
-    EXPECT_TRUE(MainWindowInFront());
-    EXPECT_EQ(offered, QStringList{"Studio"});
+    asktocall *prompt = window_->callPrompt();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_EQ(prompt->label(), "Added to station list:\nStudio");
+    EXPECT_TRUE(apptest::ProcessEventsUntil(
+        [this] {
+            const QWidget *active = QApplication::activeWindow();
+            return active == window_.get() || active == window_->callPrompt();
+        },
+        2000))
+        << "the program is in front";
     EXPECT_EQ(window_->stationChooser()->currentProfile.name, std::string("Studio"));
     window_->newURL("orvi://10.1.2.4?Name=Other");
-    EXPECT_EQ(offered, (QStringList{"Studio", "Other"}));
+    EXPECT_EQ(prompt->label(), "Added to station list:\nOther");
     EXPECT_EQ(window_->stationChooser()->phoneBooks[choosestation::kLinkBook]->entryCount(), 2);
 }
 

@@ -245,8 +245,10 @@ TEST(Xvfb, OneWindowPerUserWithLaterStartsHandingOver) {
                                         "\\s+\\d+\\s+\\S+\\s+600\\s+1\\s+1\\b");
     EXPECT_TRUE(markerLine.match(QString::fromStdString(segments)).hasMatch()) << segments;
 
+    // Later starts hand over links that name no server: a stored station
+    // would add its call prompt, a window of the same title.
     {
-        testsupport::PeerProcess later(kProgram, {"orvi:x"});
+        testsupport::PeerProcess later(kProgram, {"orvi://?Name=x"});
         QElapsedTimer clock;
         clock.start();
         ASSERT_TRUE(later.Start(&error)) << error;
@@ -269,10 +271,10 @@ TEST(Xvfb, OneWindowPerUserWithLaterStartsHandingOver) {
         EXPECT_TRUE(first->Running());
         EXPECT_TRUE(theirs.Running()) << "an instance of their own beside root's";
 
-        testsupport::PeerProcess theirLater("setpriv", nobody.Command({"orvi:y"}));
+        testsupport::PeerProcess theirLater("setpriv", nobody.Command({"orvi://?Name=y"}));
         ASSERT_TRUE(theirLater.Start(&error)) << error;
         EXPECT_EQ(theirLater.Wait(milliseconds(2000)), 0) << theirLater.Log();
-        testsupport::PeerProcess rootLater(kProgram, {"orvi:z"});
+        testsupport::PeerProcess rootLater(kProgram, {"orvi://?Name=z"});
         ASSERT_TRUE(rootLater.Start(&error)) << error;
         EXPECT_EQ(rootLater.Wait(milliseconds(2000)), 0) << rootLater.Log();
         EXPECT_TRUE(theirs.Running());
