@@ -6,16 +6,11 @@
 // ready-made, each looked up among the records' addresses. What the chooser
 // adds (making each entry's address, the rows' icons and the live view's
 // state) must stay small beside that pass.
-#include "app/common/AppGlobals.h"
+#include "bench/ChooserBenchFolder.h"
 #include "engine/sip/Presence.h"
 #include "stations/choosestation.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QHash>
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -45,40 +40,20 @@ QByteArray Address(int book, int entry) {
     return withoutPort.contains('@') ? withoutPort : withoutPort + "@sip.example.org";
 }
 
-QApplication &App() {
-    static int argc = 1;
-    static char name[] = "bench_presence";
-    static char *argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 struct Fixture {
-    QTemporaryDir folder;
-    std::unique_ptr<QSettings> settings;
+    ChooserBenchFolder folder;
     std::unique_ptr<choosestation> chooser;
     std::vector<std::string> addresses; // the records' texts
     std::vector<presence> records;
 
     Fixture() {
-        App();
-        settings = std::make_unique<QSettings>(folder.filePath("qxnav.conf"), QSettings::IniFormat);
-        inisettings = settings.get();
-        inipath = folder.path() + QLatin1Char('/');
-        QDir().mkpath(inipath + QStringLiteral("Phonebooks"));
         for (int b = 0; b < kBooks; ++b) {
             QByteArray csv = "profile,Server,Protocol,Encoder,\n\r";
             for (int e = 0; e < kStationsPerBook; ++e) {
                 csv += "\"Studio " + QByteArray::number(b) + " " + QByteArray::number(e) + "\"," +
                        Server(b, e) + ",nacip,G722,\n\r";
             }
-            const QString name = QStringLiteral("book%1.csv").arg(b);
-            QFile file(inipath + QStringLiteral("Phonebooks/") + name);
-            file.open(QIODevice::WriteOnly);
-            file.write(csv);
-            file.close();
-            settings->setValue(QStringLiteral("Phonebooks/") + name, QStringLiteral("/x/") + name);
+            folder.AddBook(b, csv);
         }
         chooser = std::make_unique<choosestation>();
         chooser->setSipServer(QString::fromLatin1(kSipServer), QStringLiteral("reporter"));

@@ -4,15 +4,10 @@
 // the same rows (the anchor, measured in the same run): the chooser's own
 // work (the filter over every name, icons, row data, the current station)
 // must stay small beside making the rows that any list has to make.
-#include "app/common/AppGlobals.h"
+#include "bench/ChooserBenchFolder.h"
 #include "stations/choosestation.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
@@ -34,39 +29,19 @@ QString StationName(int book, int entry) {
         .arg(entry);
 }
 
-QApplication &App() {
-    static int argc = 1;
-    static char name[] = "bench_station_list";
-    static char *argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // The chooser over five registered books, in a folder of its own.
 struct Chooser {
-    QTemporaryDir folder;
-    std::unique_ptr<QSettings> settings;
+    ChooserBenchFolder folder;
     std::unique_ptr<choosestation> chooser;
 
     Chooser() {
-        App();
-        settings = std::make_unique<QSettings>(folder.filePath("qxnav.conf"), QSettings::IniFormat);
-        inisettings = settings.get();
-        inipath = folder.path() + QLatin1Char('/');
-        QDir().mkpath(inipath + QStringLiteral("Phonebooks"));
         for (int b = 0; b < kBooks; ++b) {
             QByteArray csv = "profile,Server,Protocol,Encoder,\n\r";
             for (int e = 0; e < kStationsPerBook; ++e) {
                 csv += '"' + StationName(b, e).toUtf8() + "\",studio" + QByteArray::number(e) +
                        ".example.org:5004,rtp,MP2,\n\r";
             }
-            const QString name = QStringLiteral("book%1.csv").arg(b);
-            QFile file(inipath + QStringLiteral("Phonebooks/") + name);
-            file.open(QIODevice::WriteOnly);
-            file.write(csv);
-            file.close();
-            settings->setValue(QStringLiteral("Phonebooks/") + name, QStringLiteral("/x/") + name);
+            folder.AddBook(b, csv);
         }
         chooser = std::make_unique<choosestation>();
         chooser->findChild<QLineEdit *>(QStringLiteral("editFilter"))

@@ -1,12 +1,14 @@
 #include "stations/StationLink.h"
 
 #include "engine/base/EngineTypes.h"
+#include "stations/PhoneBook.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QUrl>
 
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -31,21 +33,6 @@ void StoreText(char (&field)[kStationTextBytes], const QByteArray &bytes) {
     }
 }
 
-bool IsSip(int protocol) { return protocol == ProtocolSIP || protocol == ProtocolSIPVideo; }
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // A query key or value in the form links are made for: percent escapes
 // decoded, except those of "&", "=" and "#", which would read as delimiters
 // afterwards; a "+" stays a plus sign.
@@ -54,13 +41,14 @@ QString DecodeQueryText(const QByteArray &encoded) {
     bytes.reserve(encoded.size());
     for (int i = 0; i < encoded.size(); ++i) {
         const char c = encoded[i];
-        const int high = c == '%' && i + 2 < encoded.size() ? HexValue(encoded[i + 1]) : -1;
-        const int low = high >= 0 ? HexValue(encoded[i + 2]) : -1;
-        if (low < 0) {
+        const bool escape = c == '%' && i + 2 < encoded.size() &&
+                            std::isxdigit(static_cast<unsigned char>(encoded[i + 1])) != 0 &&
+                            std::isxdigit(static_cast<unsigned char>(encoded[i + 2])) != 0;
+        if (!escape) {
             bytes += c;
             continue;
         }
-        const char decoded = static_cast<char>(high * 16 + low);
+        const char decoded = QByteArray::fromHex(encoded.mid(i + 1, 2)).at(0);
         if (decoded == '&' || decoded == '=' || decoded == '#') {
             bytes += encoded.mid(i, 3);
         } else {
@@ -119,7 +107,7 @@ bool DefaultUserAllowed(const StationProfile &station, const QString &sipServer)
         return false;
     }
     const QString server = QString::fromLatin1(station.server);
-    if (IsSip(station.protocol) && !server.contains('@')) {
+    if (PhoneBook::IsSip(station) && !server.contains('@')) {
         return true;
     }
     const QString host = HostOfServer(server);
@@ -167,7 +155,7 @@ std::optional<StationProfile> StationFromLink(const QString &link, const QString
     if (!item("Protocol").isEmpty()) {
         station.protocol = item("Protocol").toInt();
     }
-    if (IsSip(station.protocol)) {
+    if (PhoneBook::IsSip(station)) {
         station.encoder = EncoderG722;
     }
 
