@@ -7,6 +7,7 @@
 #include "app/SingleInstance.h"
 #include "codecs/bindings/ReceiverCodecBindings.h"
 #include "codecs/bindings/SenderCodecBindings.h"
+#include "editor/files/publish.h"
 #include "resources/Resources.h"
 
 #include <QProcess>
@@ -61,6 +62,7 @@ int RunApplication(int argc, char **argv) {
     InitOrviResources();
     RegisterSenderCodecs();
     RegisterReceiverCodecs();
+    RegisterPlayoutRenderer();
 
     int result = 0;
     bool restart = false;

@@ -98,5 +98,6 @@ class EngineFactory {
 };
 
 // The product's factory: the SIP endpoint over NACIP, the stream client over
-// shoutlib; no file player yet. One process-wide instance without state.
+// shoutlib; the file player `liveplay` once a renderer is installed
+// (PlayoutRenderer.h). One process-wide instance without state.
 EngineFactory &ProductEngineFactory();

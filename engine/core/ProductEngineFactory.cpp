@@ -1,5 +1,7 @@
 // The product's sub-objects for the engine core.
 #include "engine/base/EngineParts.h"
+#include "engine/base/PlayoutRenderer.h"
+#include "engine/core/liveplay.h"
 #include "engine/sip/NacipEndpoint.h"
 #include "engine/stream/ShoutLib.h"
 
@@ -29,9 +31,12 @@ class ProductFactory final : public EngineFactory {
     std::unique_ptr<EngineStreamClient> MakeStreamClient(initlive *config) override {
         return std::make_unique<ShoutStreamClient>(config);
     }
-    // File playout comes later.
+    // A file player once the recording side has installed its renderer.
     std::unique_ptr<EngineFilePlayer> MakeFilePlayer(initlive * /*config*/) override {
-        return nullptr;
+        if (!PlayoutRendererInstalled()) {
+            return nullptr;
+        }
+        return std::make_unique<liveplay>();
     }
 };
 

@@ -1,0 +1,181 @@
+// Renders judged by outside programs: ffprobe and ffmpeg read the files, sox
+// measures tones, and the samples are compared with ffmpeg's own cut.
+#include "codecs/bindings/SenderCodecBindings.h"
+#include "editor/files/publish.h"
+#include "engine/base/EngineTypes.h"
+#include "tests/editor/files/RenderFixtures.h"
+#include "tests/support/PeerProcess.h"
+#include "tests/support/SoxStat.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+using namespace rendertest;
+using testsupport::RunTool;
+
+namespace {
+
+std::vector<uint8_t> FileBytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string Probe(const std::string &path, const std::string &entries) {
+    std::string out;
+    EXPECT_TRUE(RunTool("ffprobe", {"-v", "error", "-show_entries", entries, "-of",
+                                    "default=noprint_wrappers=1", path},
+                        &out));
+    return out;
+}
+
+class RenderPeer : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { RegisterSenderCodecs(); }
+    testsupport::TempDir dir;
+};
+
+TEST_F(RenderPeer, L16OfSoxFixturesIsBitExactWithFfmpegsCutAndSizedExactly) {
+    const std::string src = dir.File("src.wav");
+    ASSERT_TRUE(RunTool("sox", {"-R", "-n", "-r", "48000", "-c", "2", "-b", "16", "-t", "wavpcm",
+                                src, "synth", "12", "sine", "440", "sine", "660"}));
+    const int64_t start = 12345, end = 12345 + 480000;
+    List list;
+    list.Add(src, {{start, end}});
+    initpublish record = Record(list, EncoderL16);
+    const std::string out = dir.File("out.wav");
+    const Rendered rendered = Render(&record, out, true);
+    EXPECT_EQ(rendered.data.size(), 1920000u); // 10 s of stereo
+    const std::string probe = Probe(out, "stream=codec_name,duration_ts,sample_rate,channels");
+    EXPECT_NE(probe.find("codec_name=pcm_s16le"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("duration_ts=480000"), std::string::npos) << probe;
+    std::string soxInfo;
+    ASSERT_TRUE(RunTool("sox", {"--i", "-s", out}, &soxInfo));
+    EXPECT_EQ(std::stoll(soxInfo), 480000);
+    EXPECT_EQ(soxInfo.find("Premature EOF"), std::string::npos) << soxInfo;
+    const std::string cut = dir.File("cut.raw");
+    ASSERT_TRUE(RunTool("ffmpeg", {"-v", "error", "-i", src, "-af",
+                                   "atrim=start_sample=" + std::to_string(start) +
+                                       ":end_sample=" + std::to_string(end),
+                                   "-f", "s16le", "-y", cut}));
+    const std::vector<uint8_t> expected = FileBytes(cut);
+    ASSERT_EQ(expected.size(), rendered.data.size());
+    EXPECT_TRUE(expected == rendered.data) << "samples differ from ffmpeg's cut";
+    // The level bytes, recomputed by python3 from the rendered samples.
+    std::string levels;
+    ASSERT_TRUE(RunTool("python3", {"-c", R"(
+import struct,sys
+d=open(sys.argv[1],'rb').read()
+data=d[44:44+1920000]; lev=d[44+1920000+128:]
+s=struct.unpack('<%dh'%(len(data)//2),data)
+out=[]
+for b in range(len(s)//512):
+  for c in range(2):
+    out.append(max(abs(v<<16) for v in s[b*512+c:b*512+512:2])>>23)
+print('ok' if bytes(out)==lev[:len(out)] and len(out)==len(lev) else 'differ %d %d'%(len(out),len(lev)))
+)", out}, &levels));
+    EXPECT_NE(levels.find("ok"), std::string::npos) << levels;
+}
+
+TEST_F(RenderPeer, AListOf44100And48000HzFilesKeepsBothTonesAt1kHz) {
+    const std::string first = dir.File("t44.wav");
+    const std::string second = dir.File("t48.wav");
+    WriteTone(first, 44100, 1, 2.0, 1000);
+    WriteTone(second, 48000, 1, 2.0, 1000);
+    for (bool order : {true, false}) {
+        List list;
+        list.Add(order ? first : second);
+        list.Add(order ? second : first);
+        initpublish record = Record(list, EncoderL16, RenderPlain, 0);
+        const std::string out = dir.File(order ? "mix1.wav" : "mix2.wav");
+        const Rendered rendered = Render(&record, out);
+        const int rate = order ? 44100 : 48000;
+        EXPECT_EQ(record.totalsamples, static_cast<uint32_t>(rate * 4));
+        uint32_t announced;
+        std::memcpy(&announced, rendered.header.data() + 40, 4);
+        EXPECT_EQ(announced, rendered.data.size());
+        for (const char *stretch : {"0.2", "2.2"}) {
+            testsupport::SoxStat stat;
+            std::string error;
+            ASSERT_TRUE(testsupport::RunSoxStat(out, &stat, &error)) << error;
+            std::string text;
+            ASSERT_TRUE(RunTool("sox", {out, "-n", "trim", stretch, "1.5", "stat"}, &text));
+            const testsupport::SoxStat part = testsupport::ParseSoxStat(text);
+            EXPECT_NEAR(part.Get("Rough   frequency"), 1000, 2) << stretch << " order " << order;
+        }
+    }
+}
+
+TEST_F(RenderPeer, MpegBroadcastWaveIsReadByFfprobeAndDecodesWithoutErrors) {
+    for (int channels : {1, 2}) {
+        const std::string src = dir.File("src" + std::to_string(channels) + ".wav");
+        WriteTone(src, 48000, channels, 3.0, 1000);
+        List list;
+        list.Add(src);
+        initpublish record = Record(list, EncoderMP2, RenderMpegBwf);
+        record.bitrate = 256000;
+        record.year = 0;
+        record.month = 1;
+        record.day = 1;
+        record.description = "A story";
+        record.originator = "Reporter";
+        const std::string out = dir.File("out" + std::to_string(channels) + ".bwf");
+        const Rendered rendered = Render(&record, out);
+        EXPECT_EQ(rendered.extension, ".bwf");
+        const uint32_t frames = 144000 / 1152 + (144000 % 1152 != 0);
+        const uint32_t s = 256000 * 3 / 1000;
+        const std::size_t e = rendered.header.size() - 712;
+        EXPECT_EQ(FileBytes(out).size(), 712 + e + frames * s);
+        const std::string probe =
+            Probe(out, "stream=codec_name,sample_rate:format_tags");
+        for (const char *expected : {"codec_name=mp2", "sample_rate=48000", "comment=", "encoded_by=",
+                                     "originator_reference=", "date=", "creation_time=",
+                                     "time_reference=", "umid=", "coding_history="}) {
+            EXPECT_NE(probe.find(expected), std::string::npos) << expected << "\n" << probe;
+        }
+        std::string decode;
+        ASSERT_TRUE(RunTool("ffmpeg", {"-v", "error", "-i", out, "-f", "null", "-"}, &decode));
+        EXPECT_TRUE(decode.empty()) << decode;
+        std::string mext;
+        ASSERT_TRUE(RunTool("python3", {"-c", R"(
+import struct,sys
+d=open(sys.argv[1],'rb').read()
+i=d.find(b'fmt ')
+print(struct.unpack('<H',d[i+8+22:i+8+24])[0])
+i=d.find(b'bext')
+)", out}, &mext));
+        EXPECT_EQ(std::stoi(mext), channels == 2 ? 1 : 8) << mext;
+    }
+}
+
+TEST_F(RenderPeer, HeaderlessMp2AndHeAacDecodeWithoutErrors) {
+    const std::string src = dir.File("src.wav");
+    WriteTone(src, 48000, 2, 3.0, 1000);
+    struct Case {
+        int codec;
+        const char *extension;
+        const char *probe;
+    };
+    for (const Case &c : {Case{EncoderMP2, ".mp2", "codec_name=mp2"},
+                          Case{EncoderAACHE, ".aac", "profile=HE-AAC"}}) {
+        List list;
+        list.Add(src);
+        initpublish record = Record(list, c.codec);
+        const std::string out = dir.File(std::string("out") + c.extension);
+        const Rendered rendered = Render(&record, out);
+        EXPECT_EQ(rendered.extension, c.extension);
+        EXPECT_TRUE(rendered.header.empty());
+        EXPECT_FALSE(rendered.data.empty());
+        std::string decode;
+        ASSERT_TRUE(RunTool("ffmpeg", {"-v", "error", "-i", out, "-f", "null", "-"}, &decode));
+        EXPECT_TRUE(decode.empty()) << decode;
+        const std::string probe = Probe(out, "stream=codec_name,profile,sample_rate");
+        EXPECT_NE(probe.find(c.probe), std::string::npos) << probe;
+        EXPECT_NE(probe.find("sample_rate=48000"), std::string::npos) << probe;
+    }
+}
+
+} // namespace
