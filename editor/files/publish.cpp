@@ -251,7 +251,13 @@ void publish::ParseList(initpublish *caller) {
     fadeOutRemaining_ = 0;
 
     // Mixed rates: the converter and its buffers, sized for the slowest file.
-    if (minRate > 0 && minRate != inputRate_ && mode_ != RenderParseOnly) {
+    bool mixedRates = false;
+    for (int i = startFile_; i < count; ++i) {
+        const int rate = static_cast<int>(record_.files[i].sampleRate);
+        mixedRates = mixedRates || (rate > 0 && rate != inputRate_);
+    }
+    minRate = std::min(minRate, inputRate_);
+    if (mixedRates && mode_ != RenderParseOnly) {
         converter_ = std::make_unique<srcconvinst>();
         convInCapacity_ = kMaxReadFrames * 2;
         convIn_.reset(new int32_t[static_cast<std::size_t>(convInCapacity_) * channels_]());

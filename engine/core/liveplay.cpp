@@ -43,6 +43,7 @@ int liveplay::Init(const initplay &play, initlive *config) {
     read_.store(0, std::memory_order_relaxed);
     readOffset_ = 0;
     convFill_ = 0;
+    convReal_ = 0;
     TraceL(1, "Init play,FileFs=%d,AudioFs=%d", fileRate_, deviceRate_);
     InitSRCUni(converter_.get(), fileRate_, deviceRate_);
     converter_->channels = channels_;
@@ -208,7 +209,7 @@ void liveplay::GetAudio(int32_t *block, int frames) {
     played_.fetch_add(frames, std::memory_order_relaxed);
     // Nothing queued: the captured input stays.
     if (read_.load(std::memory_order_relaxed) == write_.load(std::memory_order_acquire) &&
-        (fileRate_ == deviceRate_ || convFill_ == 0)) {
+        (fileRate_ == deviceRate_ || convReal_ == 0)) {
         return;
     }
     const int channels = channels_;
@@ -239,6 +240,7 @@ void liveplay::GetAudio(int32_t *block, int frames) {
             const int got = CopyFromRing(convIn_.get() + static_cast<std::size_t>(convFill_) * channels,
                                          want - convFill_);
             convFill_ += got;
+            convReal_ += got;
             if (convFill_ < want) {
                 // The list ran out: silence after its last sample.
                 std::fill(convIn_.get() + static_cast<std::size_t>(convFill_) * channels,
@@ -250,6 +252,7 @@ void liveplay::GetAudio(int32_t *block, int frames) {
         const int consumed = channels == 2 ? DoSRCUnis(convIn_.get(), out, piece, conv)
                                            : DoSRCUni(convIn_.get(), out, piece, conv);
         convFill_ -= consumed;
+        convReal_ = std::max(0, convReal_ - consumed);
         std::memmove(convIn_.get(), convIn_.get() + static_cast<std::size_t>(consumed) * channels,
                      sizeof(int32_t) * static_cast<std::size_t>(convFill_) * channels);
         outDone += piece;

@@ -73,6 +73,7 @@ class liveplay final : public EngineFilePlayer {
     std::unique_ptr<srcconvinst> converter_;
     std::unique_ptr<int32_t[]> convIn_; // kConverterSamples samples
     int convFill_ = 0;                  // frames
+    int convReal_ = 0; // of them from the list (the rest silence after its end)
 
     std::atomic<int64_t> played_{0};
     // What the play thread publishes for Status.

@@ -74,7 +74,7 @@ s=struct.unpack('<%dh'%(len(data)//2),data)
 out=[]
 for b in range(len(s)//512):
   for c in range(2):
-    out.append(max(abs(v<<16) for v in s[b*512+c:b*512+512:2])>>23)
+    out.append(min(max(abs(v<<16) for v in s[b*512+c:b*512+512:2]),2**31-1)>>23)
 print('ok' if bytes(out)==lev[:len(out)] and len(out)==len(lev) else 'differ %d %d'%(len(out),len(lev)))
 )", out}, &levels));
     EXPECT_NE(levels.find("ok"), std::string::npos) << levels;
@@ -98,9 +98,6 @@ TEST_F(RenderPeer, AListOf44100And48000HzFilesKeepsBothTonesAt1kHz) {
         std::memcpy(&announced, rendered.header.data() + 40, 4);
         EXPECT_EQ(announced, rendered.data.size());
         for (const char *stretch : {"0.2", "2.2"}) {
-            testsupport::SoxStat stat;
-            std::string error;
-            ASSERT_TRUE(testsupport::RunSoxStat(out, &stat, &error)) << error;
             std::string text;
             ASSERT_TRUE(RunTool("sox", {out, "-n", "trim", stretch, "1.5", "stat"}, &text));
             const testsupport::SoxStat part = testsupport::ParseSoxStat(text);
@@ -116,7 +113,7 @@ TEST_F(RenderPeer, MpegBroadcastWaveIsReadByFfprobeAndDecodesWithoutErrors) {
         List list;
         list.Add(src);
         initpublish record = Record(list, EncoderMP2, RenderMpegBwf);
-        record.bitrate = 256000;
+        record.bitrate = channels == 2 ? 256000 : 128000;
         record.year = 0;
         record.month = 1;
         record.day = 1;
@@ -126,7 +123,7 @@ TEST_F(RenderPeer, MpegBroadcastWaveIsReadByFfprobeAndDecodesWithoutErrors) {
         const Rendered rendered = Render(&record, out);
         EXPECT_EQ(rendered.extension, ".bwf");
         const uint32_t frames = 144000 / 1152 + (144000 % 1152 != 0);
-        const uint32_t s = 256000 * 3 / 1000;
+        const uint32_t s = static_cast<uint32_t>(record.bitrate) * 3 / 1000;
         const std::size_t e = rendered.header.size() - 712;
         EXPECT_EQ(FileBytes(out).size(), 712 + e + frames * s);
         const std::string probe =
@@ -144,8 +141,7 @@ TEST_F(RenderPeer, MpegBroadcastWaveIsReadByFfprobeAndDecodesWithoutErrors) {
 import struct,sys
 d=open(sys.argv[1],'rb').read()
 i=d.find(b'fmt ')
-print(struct.unpack('<H',d[i+8+22:i+8+24])[0])
-i=d.find(b'bext')
+print(struct.unpack('<H',d[i+8+24:i+8+26])[0])
 )", out}, &mext));
         EXPECT_EQ(std::stoi(mext), channels == 2 ? 1 : 8) << mext;
     }

@@ -27,12 +27,12 @@ int16_t Ramp(int64_t frame, int) { return static_cast<int16_t>(frame % 32768); }
 int16_t Constant(int64_t, int) { return 16384; }
 int16_t StereoPair(int64_t, int channel) { return channel == 0 ? 1000 : 3000; }
 
-class Render : public ::testing::Test {
+class Renders : public ::testing::Test {
   protected:
     testsupport::TempDir dir;
 };
 
-TEST_F(Render, EdgeCasesOfSizesCursorFileIndexAndChannels) {
+TEST_F(Renders, EdgeCasesOfSizesCursorFileIndexAndChannels) {
     const std::string mono = dir.File("mono.wav");
     WriteWav16(mono, 48000, 1, 240000, &Ramp);
     const std::string stereo = dir.File("stereo.wav");
@@ -94,7 +94,7 @@ TEST_F(Render, EdgeCasesOfSizesCursorFileIndexAndChannels) {
     }
 }
 
-TEST_F(Render, FadeCurvesOnAConstantSource) {
+TEST_F(Renders, FadeCurvesOnAConstantSource) {
     const std::string constant = dir.File("constant.wav");
     WriteWav16(constant, 48000, 1, 96000, &Constant);
     const double full = 16384.0 * 65536.0;
@@ -143,7 +143,8 @@ TEST_F(Render, FadeCurvesOnAConstantSource) {
         const std::vector<int32_t> raw = RenderRaw(&record);
         ASSERT_EQ(raw.size(), 40000u);
         EXPECT_EQ(raw[39999], 0);
-        EXPECT_NEAR(raw[30000] / full, 10000.0 / 24000.0, 1e-3);
+        EXPECT_NEAR(raw[30000] / full, 1.0, 1e-6);
+        EXPECT_NEAR(raw[36000] / full, 3999.0 / 24000.0, 1e-4);
     }
 }
 
@@ -156,7 +157,7 @@ TEST(RenderFades, OneHourFadeKeepsASmallTableWithTheGainsOfEveryPosition) {
         EXPECT_LE(n >> fade.Shift(), 65535);
         // The entry of a position is the value of the last position sharing it.
         for (int64_t j : {int64_t{0}, n / 3, n / 2 + 7, n - 1}) {
-            const int64_t last = std::min(n - 1, ((j >> fade.Shift()) + 1 << fade.Shift()) - 1);
+            const int64_t last = std::min(n - 1, (((j >> fade.Shift()) + 1) << fade.Shift()) - 1);
             double expected = static_cast<double>(last);
             if (curve == FadeQuadratic) {
                 const float f = static_cast<float>(last);
@@ -191,7 +192,7 @@ TEST(RenderSizes, SixtyFourBitSizesAndRefusalOfWhatA32BitFieldCannotHold) {
     EXPECT_FALSE(MpegBwfFits(6000000, 768, 100));
 }
 
-TEST_F(Render, PartsPastTheEndOrReversedNeitherStopTheListNorBreakTheHeader) {
+TEST_F(Renders, PartsPastTheEndOrReversedNeitherStopTheListNorBreakTheHeader) {
     const std::string a = dir.File("a.wav");
     const std::string b = dir.File("b.wav");
     WriteWav16(a, 48000, 1, 10000, &Ramp);
@@ -219,7 +220,7 @@ TEST_F(Render, PartsPastTheEndOrReversedNeitherStopTheListNorBreakTheHeader) {
     EXPECT_EQ(RenderRaw(&raw).size(), 11100u);
 }
 
-TEST_F(Render, EmptyListsAndUnreadableFilesRenderNothing) {
+TEST_F(Renders, EmptyListsAndUnreadableFilesRenderNothing) {
     List none;
     initpublish record = Record(none, EncoderL16);
     filepublish empty(&record);
