@@ -361,7 +361,8 @@ const uint8_t *publish::GetHeaderForFiles(int *size, char *extension, bool withL
         reader_->GoToSample(static_cast<uint64_t>(cursorFrame_));
     } else {
         const std::vector<Part> &parts = parts_[static_cast<std::size_t>(startFile_)];
-        if (!parts.empty()) {
+        // StartFile stands at frame 0; a seek there would only cost a refill.
+        if (!parts.empty() && parts[static_cast<std::size_t>(partIndex_)].start > 0) {
             reader_->GoToSample(static_cast<uint64_t>(parts[static_cast<std::size_t>(partIndex_)].start));
         }
     }

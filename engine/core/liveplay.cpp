@@ -83,6 +83,7 @@ int liveplay::Init(const initplay &play, initlive *config) {
     render_.inputRateHz = fileRate_;
     render_.outputRateHz = fileRate_;
     render_.codec = kRenderCodecNone;
+    render_.bitrate = 1000; // nothing is encoded; a rate as the record has always carried
     render_.fileIndex = play.startindex < 0 ? -1 : play.startindex;
     render_.cursorMs = play.position < 0 ? -1 : play.position;
     render_.fileCount = static_cast<int32_t>(files_.size());
