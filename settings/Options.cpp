@@ -4,25 +4,17 @@
 #include "engine/base/Capabilities.h"
 #include "engine/base/EngineTypes.h"
 #include "settings/CredentialCharsValidator.h"
+#include "settings/EntryFieldValidator.h"
+#include "settings/ShownWidgets.h"
 #include "ui_Options.h"
 
-#include <QGuiApplication>
 #include <QLocale>
-#include <QScreen>
 #include <QSettings>
-
-#include <initializer_list>
 
 namespace {
 
 // The protocol table the program offers.
 constexpr int kProtocolEdition = 31;
-
-// A stored frame whose top is above this line has its title bar hidden under
-// the top of the screen; it is moved down to it.
-constexpr int kLowestFrameTop = 20;
-
-const char kGeometryKey[] = "Geometry/Options";
 
 // The interface languages besides English and the system's, in menu order.
 const QLocale::Language kOfferedLanguages[] = {QLocale::German, QLocale::Spanish, QLocale::Italian,
@@ -36,12 +28,6 @@ QString LanguageMenuName(QLocale::Language language) {
         name[0] = name[0].toUpper();
     }
     return name;
-}
-
-void SetShown(std::initializer_list<QWidget *> widgets, bool shown) {
-    for (QWidget *widget : widgets) {
-        widget->setVisible(shown);
-    }
 }
 
 } // namespace
@@ -90,25 +76,6 @@ void Options::AdjustPagesToProtocols() {
     }
 }
 
-// Where the dialog was last, or centred on its parent the first time.
-void Options::LoadGeometry() {
-    const QRect frame = frameGeometry();
-    QRect around;
-    if (parentWidget() != nullptr) {
-        around = parentWidget()->geometry();
-    } else if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        around = screen->availableGeometry();
-    }
-    const int centreX = (around.left() + around.right()) / 2;
-    const int centreY = (around.top() + around.bottom()) / 2;
-    const QRect centred(centreX - (frame.width() - 1) / 2, centreY - (frame.height() - 1) / 2,
-                        frame.width(), frame.height());
-    m_geometry = inisettings->value(QLatin1String(kGeometryKey), centred).toRect();
-    if (m_geometry.top() < kLowestFrameTop) {
-        m_geometry.setTop(kLowestFrameTop);
-    }
-}
-
 // Passwords show only while they are typed. Credentials are kept as 8-bit
 // text, so their fields take no character beyond Latin-1: such a character
 // would be stored as a zero and the login would fail without a word.
@@ -125,6 +92,13 @@ void Options::PrepareCredentialFields() {
           ui->uploadUser, ui->uploadPassword, ui->DIRA_user, ui->DIRA_password, ui->FTP_uploadUser,
           ui->FTP_uploadPassword, ui->extra_id_User, ui->extra_id_Password}) {
         credential->setValidator(latin1);
+    }
+
+    auto *noComma = new EntryFieldValidator(this);
+    for (QLineEdit *entryField :
+         {ui->FTPservername, ui->FTP_uploadURL, ui->FTP_uploadDir, ui->extra_id_name,
+          ui->extra_id_server, ui->extra_id_displayname}) {
+        entryField->setValidator(noComma);
     }
 }
 
@@ -182,30 +156,3 @@ void Options::FillLanguages() {
         ui->LanguageSet->addItem(LanguageMenuName(language), language);
     }
 }
-
-// The section switches of the upload groups show their rows while on.
-void Options::on_FTP_toggled(bool on) {
-    SetShown({ui->FTPservername_label, ui->FTPservername, ui->FTP_uploadurl_label,
-              ui->FTP_uploadURL, ui->FTP_uploaddir_label, ui->FTP_uploadDir,
-              ui->FTP_uploaduser_label, ui->FTP_uploadUser, ui->FTP_uploadpassword_label,
-              ui->FTP_uploadPassword, ui->FTP_reporter_label, ui->FTP_reporter,
-              ui->FTP_organisation_label, ui->FTP_organisation, ui->FTP_country_label,
-              ui->FTP_country},
-             on);
-    // A server list fixed by the remote configuration is not shown.
-    const bool listShown =
-        on && !inisettings->value(QStringLiteral("Upload/FTP/ServersFixed"), false).toBool();
-    SetShown({ui->servers, ui->newServer, ui->removeServer}, listShown);
-}
-
-void Options::on_DIRA_on_toggled(bool on) {
-    SetShown({ui->DIRA_url_label, ui->DIRA_URL, ui->DIRA_user_label, ui->DIRA_user,
-              ui->DIRA_password_label, ui->DIRA_password, ui->DIRA_author_label, ui->DIRA_author,
-              ui->DIRA_id_label, ui->DIRA_id},
-             on);
-}
-
-// Filled and written with the server and identity lists.
-void Options::initSIPIdentitiesList() {}
-void Options::getFTPServers() {}
-void Options::saveSIPIdentities() {}

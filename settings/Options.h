@@ -12,7 +12,9 @@
 #include "app/common/DialogRunner.h"
 #include "settings/CredentialScrambler.h"
 
+#include <QByteArray>
 #include <QDialog>
+#include <QList>
 #include <QRect>
 #include <QString>
 
@@ -32,11 +34,26 @@ class Options : public QDialog {
     static QString decrypt(const QString &scrambled) { return UnscrambleCredential(scrambled); }
     static QString decryptCSV(const QString &entry) { return UnscrambleCredentialEntry(entry); }
 
+    // Chooses the page shown: an index among the pages present shows that
+    // page alone (tab bar collapsed); any other index shows every tab.
+    void showTab(int index);
+    // Re-applies every translated text; on a change of interface language.
+    void retranslate();
+
     // The lists of FTP servers and extra SIP identities: filled from the
     // store at construction and each showing, written back by OK.
+    void initFTPServerList();
+    void copyFTPServerSToryList();
     void initSIPIdentitiesList();
     void getFTPServers();
     void saveSIPIdentities();
+    // The network interfaces the media sockets can be bound to.
+    void initNICList();
+
+    // The Ember+ group-tag colour as style-sheet text: none in this program.
+    QString EmberTagColor();
+    // Sets and stores the Ember+ instance name and group tag at once.
+    void changeEmberName(const QString &name, int groupTag);
 
     // The settings in force, read by the main window. Comments give the key.
     // Defaults and phone book (group Options).
@@ -135,12 +152,26 @@ class Options : public QDialog {
     bool m_EmberOn = false;       // the Ember+ page is offered
     QString m_FTTransferPassword; // story transfer; FT is saved on only with one
 
+    // The lists while the dialog is open: which item the edit fields show
+    // (-1 none), and the identities in use with their credentials plain
+    // (name, server, display name, user, password), for the controller.
+    int m_FTPServerIndex = -1;
+    int m_ExtraIDIndex = -1;
+    QList<QByteArray> m_ExtraIDList;
+
   signals:
     // Automatic update checks were switched on: check now.
     void CheckForUpdates();
     // OK changed the settings in force.
     void NewOptions();
     void hideme();
+    // Load now: the phone book at this address is to be fetched at once.
+    void NewPbURL(QString url);
+    // Reload remote configuration was pressed.
+    void reloadConfig();
+    // Kept for the recordings browser's callers; nothing raises it here.
+    void ChooseFile(const QObject *receiver, const char *method, QString folder, QString filter,
+                    QString title, int mode);
     // The user chose where to write a backup, or which archive to restore
     // (the archive's full path).
     void signalBackupData(QString folder);
@@ -158,11 +189,55 @@ class Options : public QDialog {
     void GetUploadCredentials(QString *user, QString *pw);
     void GetDIRAUploadCredentials(QString *user, QString *pw);
     void GetFTCredentials(QString *pw);
+    // Brings the dialog forward; a non-empty folder becomes the recording
+    // location shown.
+    void NewDefaultFolder(QString folder);
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    // Stores the geometry; event may be null (from hideEvent).
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 
   private slots:
     void on_OK_clicked();
+    void on_Cancel_clicked();
+    // Section switches: each shows its rows while on.
     void on_FTP_toggled(bool on);
     void on_DIRA_on_toggled(bool on);
+    void on_AFT_toggled(bool on);
+    void on_FT_toggled(bool on);
+    void on_STORY_on_toggled(bool on);
+    void on_AutoCallForward_toggled(bool on);
+    void on_presence_toggled(bool on);
+    // Fields whose values OK takes; nothing happens on a change.
+    void on_uploadUser_textChanged(QString text);
+    void on_uploadPassword_textChanged(QString text);
+    void on_reporter_textChanged(QString text);
+    void on_organisation_textChanged(QString text);
+    void on_FTsurname_textChanged(QString text);
+    void on_FTtelphone_textChanged(QString text);
+    void on_autoloadrec_clicked(bool checked);
+    void on_autoplayfile_clicked(bool checked);
+    // Folder choosers.
+    void on_ChooseLocation_clicked();
+    void on_StoryDir_clicked();
+    void on_LoadPhonebook_clicked();
+    void on_update_config_clicked();
+    // The server list.
+    void on_servers_currentIndexChanged(int index);
+    void on_newServer_clicked();
+    void on_removeServer_clicked();
+    void on_FTPservername_textEdited(QString text);
+    void on_FTPservername_editingFinished();
+    // The identity list.
+    void on_extra_ids_currentIndexChanged(int index);
+    void on_add_id_clicked();
+    void on_remove_id_clicked();
+    void on_extra_id_name_textEdited(QString text);
+    void on_extra_id_on_clicked(bool checked);
     // Backup and restore: hide the dialog, ask for the archive file.
     void on_BackupData_clicked();
     void on_RestoreData_clicked();
@@ -184,6 +259,15 @@ class Options : public QDialog {
     void MovePlainCredentials();
     void TakeForm();
     void WriteSettings();
+    void FillUploadPage();
+    void FillRecordingStream();
+    // Runs the platform's folder chooser; the empty text when cancelled.
+    QString AskForFolder(const QString &caption, const QString &start);
+    // Kept without effect: no widget of that name exists to connect, and
+    // nothing calls the two checks.
+    void on_SelectEmberTagColor();
+    void CheckAFT();
+    void CheckFT();
 
     Ui::Options *ui = nullptr;
 };
