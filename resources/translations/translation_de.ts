@@ -1298,6 +1298,42 @@ CUE</translation>
         <source>Choose Archive File to Restore</source>
         <translation>Archivdatei zum Wiederherstellen wählen</translation>
     </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Choose location to record to</source>
+        <translation>Speicherort für Aufnahmen wählen</translation>
+    </message>
+    <message>
+        <source>Choose Cloud Directory</source>
+        <translation>Cloud-Ordner wählen</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Wird geladen...</translation>
+    </message>
+    <message>
+        <source>Last loaded: </source>
+        <translation>Zuletzt geladen: </translation>
+    </message>
+    <message>
+        <source>Microphone as wav</source>
+        <translation>Mikrofon als WAV</translation>
+    </message>
+    <message>
+        <source>Mix as wav</source>
+        <translation>Mischung als WAV</translation>
+    </message>
+    <message>
+        <source>Return stream as wav</source>
+        <translation>Rückkanal als WAV</translation>
+    </message>
+    <message>
+        <source>Microphone and Return stream as separate channels</source>
+        <translation>Mikrofon und Rückkanal als getrennte Kanäle</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -1298,6 +1298,42 @@ CUE</translation>
         <source>Choose Archive File to Restore</source>
         <translation>Elegir el archivo que restaurar</translation>
     </message>
+    <message>
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message>
+        <source>Choose location to record to</source>
+        <translation>Elegir la ubicación de las grabaciones</translation>
+    </message>
+    <message>
+        <source>Choose Cloud Directory</source>
+        <translation>Elegir la carpeta en la nube</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Cargando...</translation>
+    </message>
+    <message>
+        <source>Last loaded: </source>
+        <translation>Última carga: </translation>
+    </message>
+    <message>
+        <source>Microphone as wav</source>
+        <translation>Micrófono como WAV</translation>
+    </message>
+    <message>
+        <source>Mix as wav</source>
+        <translation>Mezcla como WAV</translation>
+    </message>
+    <message>
+        <source>Return stream as wav</source>
+        <translation>Retorno como WAV</translation>
+    </message>
+    <message>
+        <source>Microphone and Return stream as separate channels</source>
+        <translation>Micrófono y retorno en canales separados</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

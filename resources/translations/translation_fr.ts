@@ -1298,6 +1298,42 @@ CUE</translation>
         <source>Choose Archive File to Restore</source>
         <translation>Choisir l&apos;archive à restaurer</translation>
     </message>
+    <message>
+        <source>Default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Choose location to record to</source>
+        <translation>Choisir l&apos;emplacement des enregistrements</translation>
+    </message>
+    <message>
+        <source>Choose Cloud Directory</source>
+        <translation>Choisir le dossier cloud</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Chargement...</translation>
+    </message>
+    <message>
+        <source>Last loaded: </source>
+        <translation>Dernier chargement : </translation>
+    </message>
+    <message>
+        <source>Microphone as wav</source>
+        <translation>Microphone en WAV</translation>
+    </message>
+    <message>
+        <source>Mix as wav</source>
+        <translation>Mixage en WAV</translation>
+    </message>
+    <message>
+        <source>Return stream as wav</source>
+        <translation>Flux de retour en WAV</translation>
+    </message>
+    <message>
+        <source>Microphone and Return stream as separate channels</source>
+        <translation>Microphone et flux de retour sur des canaux séparés</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

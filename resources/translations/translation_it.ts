@@ -1298,6 +1298,42 @@ CUE</translation>
         <source>Choose Archive File to Restore</source>
         <translation>Scegli l&apos;archivio da ripristinare</translation>
     </message>
+    <message>
+        <source>Default</source>
+        <translation>Predefinito</translation>
+    </message>
+    <message>
+        <source>Choose location to record to</source>
+        <translation>Scegli la posizione delle registrazioni</translation>
+    </message>
+    <message>
+        <source>Choose Cloud Directory</source>
+        <translation>Scegli la cartella cloud</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Caricamento...</translation>
+    </message>
+    <message>
+        <source>Last loaded: </source>
+        <translation>Ultimo caricamento: </translation>
+    </message>
+    <message>
+        <source>Microphone as wav</source>
+        <translation>Microfono come WAV</translation>
+    </message>
+    <message>
+        <source>Mix as wav</source>
+        <translation>Mix come WAV</translation>
+    </message>
+    <message>
+        <source>Return stream as wav</source>
+        <translation>Flusso di ritorno come WAV</translation>
+    </message>
+    <message>
+        <source>Microphone and Return stream as separate channels</source>
+        <translation>Microfono e flusso di ritorno su canali separati</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -1298,6 +1298,42 @@ CUE</translation>
         <source>Choose Archive File to Restore</source>
         <translation>Kies het archief om te herstellen</translation>
     </message>
+    <message>
+        <source>Default</source>
+        <translation>Standaard</translation>
+    </message>
+    <message>
+        <source>Choose location to record to</source>
+        <translation>Kies de locatie voor opnames</translation>
+    </message>
+    <message>
+        <source>Choose Cloud Directory</source>
+        <translation>Kies de cloudmap</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Laden...</translation>
+    </message>
+    <message>
+        <source>Last loaded: </source>
+        <translation>Laatst geladen: </translation>
+    </message>
+    <message>
+        <source>Microphone as wav</source>
+        <translation>Microfoon als WAV</translation>
+    </message>
+    <message>
+        <source>Mix as wav</source>
+        <translation>Mix als WAV</translation>
+    </message>
+    <message>
+        <source>Return stream as wav</source>
+        <translation>Retourstroom als WAV</translation>
+    </message>
+    <message>
+        <source>Microphone and Return stream as separate channels</source>
+        <translation>Microfoon en retourstroom als aparte kanalen</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>

@@ -1298,6 +1298,42 @@ CUE</translation>
         <source>Choose Archive File to Restore</source>
         <translation>Escolher o arquivo a restaurar</translation>
     </message>
+    <message>
+        <source>Default</source>
+        <translation>Padrão</translation>
+    </message>
+    <message>
+        <source>Choose location to record to</source>
+        <translation>Escolher o local das gravações</translation>
+    </message>
+    <message>
+        <source>Choose Cloud Directory</source>
+        <translation>Escolher a pasta na nuvem</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>A carregar...</translation>
+    </message>
+    <message>
+        <source>Last loaded: </source>
+        <translation>Último carregamento: </translation>
+    </message>
+    <message>
+        <source>Microphone as wav</source>
+        <translation>Microfone como WAV</translation>
+    </message>
+    <message>
+        <source>Mix as wav</source>
+        <translation>Mistura como WAV</translation>
+    </message>
+    <message>
+        <source>Return stream as wav</source>
+        <translation>Retorno como WAV</translation>
+    </message>
+    <message>
+        <source>Microphone and Return stream as separate channels</source>
+        <translation>Microfone e retorno em canais separados</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
