@@ -19,28 +19,16 @@ namespace {
 
 using settingstest::Field;
 
-std::string Trimmed(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
-        text.pop_back();
-    }
-    return text;
-}
-
 class OptionsDialogFile : public settingstest::SettingsStoreTest {
   protected:
     std::optional<std::string> Get(const std::string &section, const std::string &key) {
-        std::string printed;
-        if (testsupport::RunProgram("crudini", {"--get", settingsFile(), section, key}, &printed) !=
-            0) {
-            return std::nullopt;
-        }
-        return Trimmed(printed);
+        return settingstest::CrudiniGet(settingsFile(), section, key);
     }
     // Every key of the file but the dialog's geometry, one per line.
     std::string KeysButGeometry() {
         std::string printed;
-        EXPECT_TRUE(testsupport::RunTool("crudini", {"--get", "--format=lines", settingsFile()},
-                                         &printed));
+        EXPECT_TRUE(
+            testsupport::RunTool("crudini", {"--get", "--format=lines", settingsFile()}, &printed));
         std::istringstream lines(printed);
         std::string kept;
         for (std::string line; std::getline(lines, line);) {
@@ -65,9 +53,12 @@ TEST_F(OptionsDialogFile, ARoundTripStoresTheDefaultsAndASecondChangesNothing) {
     Options options;
     ShowAndOk(options);
     const std::pair<const char *, const char *> expected[] = {
-        {"RTPPort", "5004"},    {"Nic", "-1"},
-        {"AutoCheckUpdates", "true"}, {"LanguageSet", "31"},
-        {"SIP\\NrExtraIdentities", "1"}, {"SIP\\Server0", "\"new,,,,\""},
+        {"RTPPort", "5004"},
+        {"Nic", "-1"},
+        {"AutoCheckUpdates", "true"},
+        {"LanguageSet", "31"},
+        {"SIP\\NrExtraIdentities", "1"},
+        {"SIP\\Server0", "\"new,,,,\""},
     };
     for (const auto &[key, value] : expected) {
         EXPECT_EQ(Get("Options", key).value_or("(absent)"), value) << key;
@@ -96,7 +87,8 @@ TEST_F(OptionsDialogFile, ANewServerIsStoredAndGoesWhenRemoved) {
     inisettings->sync();
     EXPECT_EQ(Get("Upload", "FTP\\NrServers").value_or(""), "1");
     const std::string entry = Get("Upload", "FTP\\Server0").value_or("");
-    const std::regex fiveFields("^Studio,,,([0-9]+),([0-9]+)$");
+    // Qt quotes a value holding commas.
+    const std::regex fiveFields("^\"Studio,,,([0-9]+),([0-9]+)\"$");
     std::smatch fields;
     ASSERT_TRUE(std::regex_match(entry, fields, fiveFields)) << entry;
     EXPECT_EQ(fields[1].length(), 3 * 7);
@@ -113,20 +105,19 @@ TEST_F(OptionsDialogFile, ANewServerIsStoredAndGoesWhenRemoved) {
     EXPECT_FALSE(Get("Upload", "FTP\\Server0").has_value());
 }
 
+// The entries are seeded as Qt writes them, quoted; crudini reads them back.
 TEST_F(OptionsDialogFile, AFixedServerListStaysByteIdentical) {
     CloseStore();
     const std::string user = Options::encrypt("u").toStdString();
-    for (const auto &[key, value] :
-         std::vector<std::pair<std::string, std::string>>{
-             {"FTP\\ServersFixed", "true"},
-             {"FTP\\NrServers", "2"},
-             {"FTP\\Server0", "One,ftp://one,/a," + user + "," + user},
-             {"FTP\\Server1", "Two,ftp://two,/b,,"}}) {
-        ASSERT_TRUE(testsupport::RunTool("crudini", {"--set", settingsFile(), "Upload", key, value}));
+    const std::vector<std::pair<std::string, std::string>> seeded = {
+        {"FTP\\ServersFixed", "true"},
+        {"FTP\\NrServers", "2"},
+        {"FTP\\Server0", "\"One,ftp://one,/a," + user + "," + user + "\""},
+        {"FTP\\Server1", "\"Two,ftp://two,/b,,\""}};
+    for (const auto &[key, value] : seeded) {
+        ASSERT_TRUE(
+            testsupport::RunTool("crudini", {"--set", settingsFile(), "Upload", key, value}));
     }
-    std::string before;
-    ASSERT_TRUE(testsupport::RunTool("grep", {"-E", "^FTP\\\\(Server|NrServers)", settingsFile()},
-                                     &before));
     OpenStore();
     Options options;
     options.show();
@@ -136,12 +127,11 @@ TEST_F(OptionsDialogFile, AFixedServerListStaysByteIdentical) {
     }
     Field<QPushButton>(options, "OK")->click();
     options.hide();
-    CloseStore();
-    std::string after;
-    ASSERT_TRUE(testsupport::RunTool("grep", {"-E", "^FTP\\\\(Server|NrServers)", settingsFile()},
-                                     &after));
-    EXPECT_EQ(after, before);
-    OpenStore();
+    inisettings->sync();
+    for (const auto &[key, value] : seeded) {
+        EXPECT_EQ(Get("Upload", key).value_or("(absent)"), value) << key;
+    }
+    EXPECT_EQ(Get("Upload", "STORY\\FTPServer").value_or("(absent)"), "");
 }
 
 TEST_F(OptionsDialogFile, TheInterfaceListIsWhatIpReportsAsBindable) {

@@ -40,13 +40,7 @@ class OptionsFile : public settingstest::SettingsStoreTest {
 
     // A key as crudini reads it from the file; none when it is absent.
     std::optional<std::string> Get(const std::string &section, const std::string &key) {
-        std::string printed;
-        const int code =
-            testsupport::RunProgram("crudini", {"--get", settingsFile(), section, key}, &printed);
-        if (code != 0) {
-            return std::nullopt;
-        }
-        return Trimmed(printed);
+        return settingstest::CrudiniGet(settingsFile(), section, key);
     }
 
     void Set(const std::string &section, const std::string &key, const std::string &value) {

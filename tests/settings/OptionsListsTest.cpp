@@ -337,7 +337,7 @@ TEST_F(OptionsLists, FolderChoosersFillTheirFieldOnlyWithAChoice) {
         {"StoryDir", "STORY_Cloud_dest", "Choose Cloud Directory", "/cloud"}};
     for (const auto &c : choosers) {
         SCOPED_TRACE(c.button);
-        for (const QString answer : {QString("/chosen/folder"), QString()}) {
+        for (const QString &answer : {QString("/chosen/folder"), QString()}) {
             FileDialogRequest asked;
             SetFileDialogRunner([&](const FileDialogRequest &request) {
                 asked = request;

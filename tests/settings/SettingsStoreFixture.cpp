@@ -3,6 +3,7 @@
 #include "app/common/AppGlobals.h"
 #include "app/common/SettingsFile.h"
 #include "settings/CredentialScrambler.h"
+#include "tests/support/PeerProcess.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -38,6 +39,18 @@ void SettingsStoreTest::Seed(const std::map<QString, QVariant> &values) {
         inisettings->setValue(key, value);
     }
     inisettings->sync();
+}
+
+std::optional<std::string> CrudiniGet(const std::string &file, const std::string &section,
+                                      const std::string &key) {
+    std::string printed;
+    if (testsupport::RunProgram("crudini", {"--get", file, section, key}, &printed) != 0) {
+        return std::nullopt;
+    }
+    while (!printed.empty() && (printed.back() == '\n' || printed.back() == ' ')) {
+        printed.pop_back();
+    }
+    return printed;
 }
 
 } // namespace settingstest

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace settingstest {
@@ -33,6 +34,11 @@ class SettingsStoreTest : public ::testing::Test {
 
     std::unique_ptr<apptest::XdgSandbox> sandbox_;
 };
+
+// A key of a settings file as crudini reads it (final line ends and blanks
+// dropped); none when crudini finds no such key.
+std::optional<std::string> CrudiniGet(const std::string &file, const std::string &section,
+                                      const std::string &key);
 
 // The widget of that object name in the dialog; fails the test when absent.
 template <typename Widget> Widget *Field(const QWidget &dialog, const char *name) {
