@@ -218,9 +218,13 @@ TEST_F(FilePlayout, TheCallersListMayBeFreedWhilePlaying) {
         auto list = std::make_unique<List>();
         list->Add(tone, {{0, 20000}, {30000, 48000}});
         ASSERT_EQ(player.Init(Play(*list, 48000), &config), 0);
-        std::memset(list->entries.data(), 0x5a, sizeof(FileToPublish)); // scribbled, then freed
+        // Its parts freed, the entry scribbled over, then the list freed.
+        FreeEntryBlocks(&list->entries[0]);
+        std::memset(list->entries.data(), 0x5a, sizeof(FileToPublish));
         list->entries[0].parts = nullptr;
         list->entries[0].levels = nullptr;
+        list->entries[0].partCount = 0;
+        list->entries[0].levelCount = 0;
     }
     const std::vector<int32_t> out = PlayToEnd(player, 1, 48000, 512);
     EXPECT_GE(out.size(), 38000u);
