@@ -95,9 +95,11 @@ Rendered Render(initpublish *record, const std::string &path, bool withLevels) {
     }
     if (!path.empty()) {
         std::FILE *file = std::fopen(path.c_str(), "wb");
-        std::fwrite(out.header.data(), 1, out.header.size(), file);
-        std::fwrite(out.data.data(), 1, out.data.size(), file);
-        std::fwrite(out.levels.data(), 1, out.levels.size(), file);
+        for (const std::vector<uint8_t> *part : {&out.header, &out.data, &out.levels}) {
+            if (!part->empty()) { // an empty vector's data() may be null
+                std::fwrite(part->data(), 1, part->size(), file);
+            }
+        }
         std::fclose(file);
     }
     return out;
