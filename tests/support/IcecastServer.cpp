@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -22,6 +23,7 @@ constexpr char kStatusPath[] = "/status-json.xsl";
 // Free ports whose upper neighbour is free too are common on loopback: a
 // hundred misses in a row mean something else is wrong.
 constexpr int kPortPairAttempts = 100;
+constexpr int kStartAttempts = 3;
 
 bool TcpPortFree(int port) {
     const int fd = BoundLoopbackSocket(PortKind::Tcp, port);
@@ -80,8 +82,18 @@ std::string XmlEscaped(const std::string &text) {
 }
 
 IcecastServer::IcecastServer(const std::string &sourcePassword, Shoutcast shoutcast)
-    : wantsShoutcast_(shoutcast == Shoutcast::PortPair) {
+    : sourcePassword_(sourcePassword), wantsShoutcast_(shoutcast == Shoutcast::PortPair) {
+    static std::atomic<int> instances{0};
+    // The status page names this server by it: a free port picked here can be
+    // taken by another test's server before ours binds it, and that server's
+    // status page must not pass for ours.
+    location_ = "orvi-test-" + std::to_string(getpid()) + "-" + std::to_string(++instances);
+    PickPortsAndWriteConfig();
+}
+
+void IcecastServer::PickPortsAndWriteConfig() {
     httpPort_ = FreeLoopbackPort(PortKind::Tcp);
+    shoutcastBase_ = 0;
     for (int attempt = 0; wantsShoutcast_ && attempt < kPortPairAttempts; ++attempt) {
         const int p = FreeLoopbackPort(PortKind::Tcp);
         if (p != httpPort_ && p + 1 != httpPort_ && p < 65535 && TcpPortFree(p + 1)) {
@@ -98,13 +110,13 @@ IcecastServer::IcecastServer(const std::string &sourcePassword, Shoutcast shoutc
     chmod(dir_.path().c_str(), 0755);
     const std::string config =
         "<icecast>\n"
-        " <location>test</location><admin>test@localhost</admin>\n"
+        " <location>" + location_ + "</location><admin>test@localhost</admin>\n"
         " <limits><clients>20</clients><sources>4</sources>"
         "<queue-size>1048576</queue-size><client-timeout>30</client-timeout>"
         "<header-timeout>5</header-timeout><source-timeout>10</source-timeout>"
         "<burst-on-connect>1</burst-on-connect><burst-size>262144</burst-size></limits>\n"
         " <authentication><source-password>" +
-        XmlEscaped(sourcePassword) +
+        XmlEscaped(sourcePassword_) +
         "</source-password><relay-password>relay</relay-password>"
         "<admin-user>admin</admin-user><admin-password>adminpw</admin-password>"
         "</authentication>\n"
@@ -134,21 +146,31 @@ bool IcecastServer::Start(std::string *error) {
         *error = "no free port pair for SHOUTcast";
         return false;
     }
-    process_ = std::make_unique<PeerProcess>(
-        "icecast2", std::vector<std::string>{"-c", dir_.File("icecast.xml")});
-    if (!process_->Start(error)) {
-        return false;
+    // A port taken between picking and binding makes icecast2 give up (or
+    // another server answer): such a start is tried again on fresh ports.
+    for (int attempt = 1;; ++attempt) {
+        process_ = std::make_unique<PeerProcess>(
+            "icecast2", std::vector<std::string>{"-c", dir_.File("icecast.xml")});
+        if (!process_->Start(error)) {
+            return false;
+        }
+        const std::string ours = "\"location\":\"" + location_ + "\"";
+        const bool up = process_->WaitUntil(
+            [this, &ours] {
+                return process_->Running() && Status().find(ours) != std::string::npos &&
+                       (shoutcastBase_ == 0 || Accepts(shoutcastBase_ + 1));
+            },
+            10s);
+        if (up) {
+            return true;
+        }
+        if (attempt == kStartAttempts) {
+            *error = "icecast2 did not come up:\n" + Log();
+            return false;
+        }
+        process_->Kill();
+        PickPortsAndWriteConfig();
     }
-    const bool up = process_->WaitUntil(
-        [this] {
-            return Status().find("icestats") != std::string::npos &&
-                   (shoutcastBase_ == 0 || Accepts(shoutcastBase_ + 1));
-        },
-        10s);
-    if (!up) {
-        *error = "icecast2 did not come up:\n" + Log();
-    }
-    return up;
 }
 
 std::string IcecastServer::Url(const std::string &path) const {

@@ -22,7 +22,8 @@ class IcecastServer {
     IcecastServer(const IcecastServer &) = delete;
     IcecastServer &operator=(const IcecastServer &) = delete;
 
-    // Starts the server and waits until it answers on every port.
+    // Starts the server and waits until it answers on every port, under
+    // fresh ports when another program took one first.
     bool Start(std::string *error);
 
     int Port() const { return httpPort_; }
@@ -46,7 +47,11 @@ class IcecastServer {
     std::string Log() const;
 
   private:
+    void PickPortsAndWriteConfig();
+
     TempDir dir_;
+    std::string sourcePassword_;
+    std::string location_;
     int httpPort_ = 0;
     int shoutcastBase_ = 0;
     bool wantsShoutcast_ = false;
