@@ -1,13 +1,20 @@
 // File playout: the player with the real renderer writes a list over the
 // device's input blocks, converted to the device rate. Blocks are pulled as
 // the audio input thread would, while a thread calls CheckBuffers every
-// 50 ms as the play timer does; sox judges the tones.
+// 50 ms as the play timer does; sox judges the tones. One test plays a file
+// through a whole engine whose RTP stream ffmpeg receives.
 #include "editor/files/WavLayout.h"
 #include "editor/files/publish.h"
+#include "engine/base/EngineTypes.h"
 #include "engine/base/initlive.h"
+#include "engine/core/livelib.h"
 #include "engine/core/liveplay.h"
 #include "tests/editor/files/RenderFixtures.h"
+#include "tests/engine/core/EngineCoreTestKit.h"
 #include "tests/support/CountingAllocator.h"
+#include "tests/support/FfmpegRtpReceiver.h"
+#include "tests/support/FreePort.h"
+#include "tests/support/LoopbackUdpSender.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -254,6 +261,94 @@ TEST_F(FilePlayout, A192kHzFileInto8192FrameBlocksOnA44100HzDevice) {
     }
     EXPECT_GT(peak, 0x20000000);
     EXPECT_LT(peak, 0x7f000000);
+}
+
+// The engine's send callback is a plain function: it hands every packet to
+// ffmpeg's port.
+std::unique_ptr<testsupport::LoopbackUdpSender> toFfmpeg;
+int SendToFfmpeg(const unsigned char *data, int length) {
+    return toFfmpeg ? toFfmpeg->Send(data, length) : length;
+}
+
+// A whole engine on plain RTP, L16 mono, 48 kHz device: a 44.1 kHz file
+// played instead of the microphone (a 440 Hz tone, so a player that leaves
+// the input alone is heard) reaches ffmpeg as a 1 kHz tone. The device is
+// clocked in real time with 256-frame blocks, a second thread calls
+// PlayCheck every 50 ms as the play timer does.
+TEST_F(FilePlayout, AFilePlayedThroughAnEngineReachesFfmpegAsItsTone) {
+    constexpr int kRateHz = 48000;
+    constexpr int kBlockFrames = 256;
+    constexpr int kBlocks = 4 * kRateHz / kBlockFrames; // the 3 s file and 1 s after it
+    const std::string tone = dir.File("tone44.wav");
+    WriteTone(tone, 44100, 1, 3.0, 1000);
+
+    const int port = testsupport::FreeRtpPortPair();
+    toFfmpeg = std::make_unique<testsupport::LoopbackUdpSender>(port);
+    ASSERT_TRUE(toFfmpeg->Ok());
+    initlive config = coretest::HeadlessConfig(ProtocolRTP);
+    config.netrate = 44100; // payload type 11: L16/44100/1
+    config.inputmode = 1;   // two-channel device input, left sent
+    config.sendfunc = SendToFfmpeg;
+    livelib engine;
+    ASSERT_EQ(engine.Init(&config), 0);
+    engine.SetProcessing(coretest::ChainOnly(), 0, 0, 0);
+
+    List list;
+    list.Add(tone);
+    initplay play = Play(list, 44100);
+    ASSERT_EQ(engine.PlayInit(play), 0);
+    ASSERT_NE(engine.PlayStatus(), nullptr);
+    EXPECT_EQ(engine.PlayStatus()->playlength, 132300);
+
+    const std::string sdp = dir.File("x.sdp");
+    testsupport::WriteFile(sdp, testsupport::AudioSdp(port, "11"));
+    const std::string received = dir.File("received.wav");
+    testsupport::FfmpegRtpReceiver ffmpeg(sdp, port, received);
+    std::string error;
+    ASSERT_TRUE(ffmpeg.Start(&error)) << error;
+
+    engine.PlayRun(true);
+    std::atomic<bool> sourceDone{false};
+    std::atomic<int> blockWhenEnded{-1};
+    std::atomic<int> blocksSent{0};
+    std::thread playTimer([&] {
+        auto due = std::chrono::steady_clock::now();
+        while (!sourceDone.load()) {
+            if (engine.PlayCheck() == 0 && blockWhenEnded.load() < 0) {
+                blockWhenEnded = blocksSent.load();
+            }
+            due += std::chrono::milliseconds(50);
+            std::this_thread::sleep_until(due);
+        }
+    });
+    std::thread device([&] {
+        std::vector<int32_t> input(2 * kBlockFrames);
+        const auto period = std::chrono::nanoseconds(1000000000LL * kBlockFrames / kRateHz);
+        auto due = std::chrono::steady_clock::now();
+        for (int n = 0; n < kBlocks; ++n) {
+            for (int i = 0; i < kBlockFrames; ++i) {
+                input[2 * i] = input[2 * i + 1] =
+                    coretest::Sine(0.5, 440, kRateHz, static_cast<long>(n) * kBlockFrames + i);
+            }
+            engine.ASIOAudioIn(input.data(), kBlockFrames, true);
+            blocksSent = n + 1;
+            due += period;
+            std::this_thread::sleep_until(due);
+        }
+        sourceDone = true;
+    });
+    device.join();
+    playTimer.join();
+    EXPECT_EQ(ffmpeg.Finish(), 0) << ffmpeg.Log();
+    toFfmpeg.reset();
+
+    // The list ended while the device ran, about 3 s in, and stays ended.
+    EXPECT_GT(blockWhenEnded.load(), 0) << "PlayCheck never reported the end of the list";
+    EXPECT_LT(blockWhenEnded.load(), kBlocks);
+    EXPECT_EQ(engine.PlayCheck(), 0);
+    engine.PlayRun(false);
+    ASSERT_TRUE(testsupport::FileExists(received)) << ffmpeg.Log();
+    EXPECT_NEAR(RoughHz(received, "0.3", "2.4"), 1000, 2);
 }
 
 } // namespace
