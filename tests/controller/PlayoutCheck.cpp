@@ -24,6 +24,11 @@ constexpr int kHoleFrames = kRateHz / 1000; // 1 ms
 constexpr int kPacketFrames = kRateHz / 50; // 20 ms
 // The driver's station buffers 100 ms (jitter minimum 100, maximum 0).
 constexpr int kBufferTargetFrames = kRateHz / 10;
+// What the receiver holds ahead while playing: the buffer target and the
+// output queue (three packets' blocks, the oldest partly played), so a
+// sender that falls silent for longer leaves a hole whatever the receiver
+// does.
+constexpr int kAheadMs = 100 + 3 * 20;
 // The relay ends once datagrams stopped for this long.
 constexpr int kRelayIdleSeconds = 2;
 
@@ -92,10 +97,13 @@ void Judge(const orviaudio::WavAudio &wav, int seconds, Result *r) {
 
 void Decide(const Condition &c, Result *r) {
     std::vector<std::string> failed;
-    if (r->lostPackets == 0 && !c.senderChange && r->holes > 0) {
+    // A sender gap beyond what is held ahead is one late stretch of audio:
+    // the hole it leaves counts as a lost packet would.
+    const long senderLate = r->senderGapMs > kAheadMs ? 1 : 0;
+    if (r->lostPackets == 0 && senderLate == 0 && !c.senderChange && r->holes > 0) {
         failed.push_back("holes without a lost packet");
     }
-    if (r->holes > std::max<long>(r->lostPackets, c.senderChange ? 1 : 0)) {
+    if (r->holes > std::max<long>(r->lostPackets + senderLate, c.senderChange ? 1 : 0)) {
         failed.push_back("more holes than lost packets");
     }
     if (!r->lengthOk && !c.senderChange) {
@@ -238,6 +246,7 @@ Result Run(const Condition &c, const Setup &setup) {
     }
     const std::string counts = driverLog.substr(countsAt);
     r.lostPackets = Field(relayLog, "dropped=");
+    r.senderGapMs = Field(relayLog, "longest_gap_ms=");
     r.concealed = Field(counts, "concealed ");
     r.shortEmptyRing = Field(counts, "short-empty-ring ");
     r.shortLate = Field(counts, "short-late ");
@@ -283,10 +292,10 @@ std::string Describe(const Condition &c, const Setup &setup, const Result &r) {
     char line[512];
     std::snprintf(line, sizeof line,
                   "%-10s %-4s seed=%-10u sent=%.3f played=%.3f holes=%d hole_ms=%.1f "
-                  "longest_ms=%.1f lost=%ld concealed=%ld short(ring/late/lost)=%ld/%ld/%ld "
+                  "longest_ms=%.1f lost=%ld sender_gap_ms=%ld concealed=%ld short(ring/late/lost)=%ld/%ld/%ld "
                   "on_demand=%ld kept_out(in/out)=%ld/%ld %s%s%s",
                   c.name.c_str(), setup.phase.c_str(), r.seed, r.sentSeconds, r.playedSeconds,
-                  r.holes, r.holeMs, r.longestHoleMs, r.lostPackets, r.concealed, r.shortEmptyRing,
+                  r.holes, r.holeMs, r.longestHoleMs, r.lostPackets, r.senderGapMs, r.concealed, r.shortEmptyRing,
                   r.shortLate, r.shortLost, r.decodedOnDemand, r.keptOutInput, r.keptOutOutput,
                   !r.ran     ? "DID-NOT-RUN"
                   : r.passed ? "PASS"

@@ -4,12 +4,16 @@
 //                 [--phase same|half|alternate|free] [--seed N] [--keep DIR]
 //
 // One line per run (PlayoutCheck.h), then a summary per condition; the exit
-// code is 1 when any run failed. Paths of the driver and the relay are
+// code is 1 when any run failed. With --keep, each run keeps its capture,
+// logs and trace in DIR/run-N. Paths of the driver and the relay are
 // built in.
 #include "tests/controller/PlayoutCheck.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -22,9 +26,9 @@ int Usage() {
 }
 
 struct Summary {
-    int runs = 0, passed = 0, withHoles = 0, holes = 0;
-    double longestHoleMs = 0, worstExcessMs = 0;
-    long lost = 0, concealed = 0;
+    int runs = 0, passed = 0, withoutHoles = 0, holes = 0;
+    double longestHoleMs = 0, worstDeviationMs = 0;
+    long lost = 0, concealed = 0, longestSenderGapMs = 0;
 };
 
 } // namespace
@@ -53,7 +57,7 @@ int main(int argc, char **argv) {
     setup.relay = RTP_RELAY;
     setup.seconds = std::atoi(flags["seconds"].c_str());
     setup.seed = flags.count("seed") != 0 ? std::strtoul(flags["seed"].c_str(), nullptr, 10) : 0;
-    setup.keepDir = flags.count("keep") != 0 ? flags["keep"] : "";
+    const std::string keepDir = flags.count("keep") != 0 ? flags["keep"] : "";
     if (runs < 1 || setup.seconds < 2) {
         return Usage();
     }
@@ -64,6 +68,10 @@ int main(int argc, char **argv) {
         for (const playoutcheck::Condition &c : chosen) {
             setup.phase =
                 flags["phase"] == "alternate" ? (run % 2 == 0 ? "same" : "half") : flags["phase"];
+            if (!keepDir.empty()) {
+                setup.keepDir = keepDir + "/run-" + std::to_string(run);
+                std::filesystem::create_directories(setup.keepDir);
+            }
             const playoutcheck::Result r = playoutcheck::Run(c, setup);
             std::printf("%s\n", playoutcheck::Describe(c, setup, r).c_str());
             if (!r.ran) {
@@ -73,23 +81,25 @@ int main(int argc, char **argv) {
             Summary &s = summaries[c.name];
             ++s.runs;
             s.passed += r.ran && r.passed ? 1 : 0;
-            s.withHoles += r.holes > 0 ? 1 : 0;
+            s.withoutHoles += r.ran && r.holes == 0 ? 1 : 0;
             s.holes += r.holes;
             s.longestHoleMs = std::max(s.longestHoleMs, r.longestHoleMs);
-            s.worstExcessMs = std::max(s.worstExcessMs, (r.playedSeconds - r.sentSeconds) * 1000.0);
+            s.worstDeviationMs =
+                std::max(s.worstDeviationMs, std::fabs(r.playedSeconds - r.sentSeconds) * 1000.0);
+            s.longestSenderGapMs = std::max(s.longestSenderGapMs, r.senderGapMs);
             s.lost += r.lostPackets;
             s.concealed += r.concealed;
             allPassed = allPassed && r.ran && r.passed;
         }
     }
-    std::printf("\n| condition | runs | passed | runs with holes | holes | longest hole ms | "
-                "most extra length ms | lost packets | concealed |\n|---|---|---|---|---|---|---|"
-                "---|---|\n");
+    std::printf("\n| condition | runs | passed | runs with 0 holes | holes | longest hole ms | "
+                "max length deviation ms | lost packets | concealed | longest sender gap ms |\n"
+                "|---|---|---|---|---|---|---|---|---|---|\n");
     for (const playoutcheck::Condition &c : chosen) {
         const Summary &s = summaries[c.name];
-        std::printf("| %s | %d | %d | %d | %d | %.1f | %.1f | %ld | %ld |\n", c.name.c_str(),
-                    s.runs, s.passed, s.withHoles, s.holes, s.longestHoleMs, s.worstExcessMs,
-                    s.lost, s.concealed);
+        std::printf("| %s | %d | %d | %d | %d | %.1f | %.1f | %ld | %ld | %ld |\n", c.name.c_str(),
+                    s.runs, s.passed, s.withoutHoles, s.holes, s.longestHoleMs,
+                    s.worstDeviationMs, s.lost, s.concealed, s.longestSenderGapMs);
     }
     return allPassed ? 0 : 1;
 }

@@ -20,7 +20,9 @@
 // Datagrams coming from the forward port (the receiver's own stream back)
 // are dropped. It ends once datagrams stopped coming for the idle time
 // (after the first one), and prints what it received, dropped and
-// forwarded.
+// forwarded, and the longest gap between two datagrams from the sender
+// (a sender or relay held up on a busy machine: audio that came this late
+// could not be played in time, whatever the receiver does).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -216,6 +218,7 @@ int main(int argc, char **argv) {
     int burstLeft = 0;
     Clock::time_point first{};
     Clock::time_point lastArrival = Clock::now();
+    Clock::duration longestGap{};
     std::vector<unsigned char> buffer(65536);
 
     for (;;) {
@@ -248,10 +251,13 @@ int main(int argc, char **argv) {
         if (n < 0 || from.sin_port == target.sin_port) {
             continue; // the receiver's own stream back
         }
+        const Clock::time_point arrival = Clock::now();
         if (received++ == 0) {
-            first = Clock::now();
+            first = arrival;
+        } else {
+            longestGap = std::max(longestGap, arrival - lastArrival);
         }
-        lastArrival = Clock::now();
+        lastArrival = arrival;
         if (chance(rng) < lossPercent) {
             ++dropped;
             continue;
@@ -279,8 +285,10 @@ int main(int argc, char **argv) {
         queue.push(Pending{due, received, std::move(bytes)});
     }
     std::printf("relay seed=%u received=%ld dropped=%ld forwarded=%ld bursts=%ld duplicated=%ld "
-                "reordered=%ld\n",
-                seed, received, dropped, forwarded, bursts, duplicated, reordered);
+                "reordered=%ld longest_gap_ms=%ld\n",
+                seed, received, dropped, forwarded, bursts, duplicated, reordered,
+                static_cast<long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count()));
     close(fd);
     return 0;
 }
