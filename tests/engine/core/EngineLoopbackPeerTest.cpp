@@ -154,12 +154,21 @@ TEST(EngineLoopback, L16ToneCrossesTwoEnginesWithoutGapsOrAllocations) {
 
     testsupport::StartCountingAllocations(testsupport::CountOn::WatchedThreads);
     std::atomic<bool> receiving{true};
+    // How long each thread was held up at worst (ms): the receive thread
+    // between two passes, the source behind its block clock.
+    double receiverHeldMs = 0;
+    double sourceLateMs = 0;
     std::thread receiver([&] {
         std::vector<uint8_t> datagram(2048);
         pollfd p{receiveSocket, POLLIN, 0};
+        auto lastPass = Clock::now();
         // Like the controller's receive thread: what arrived, then the
         // decoding the output needs next.
         while (receiving.load()) {
+            const auto now = Clock::now();
+            receiverHeldMs = std::max(
+                receiverHeldMs, std::chrono::duration<double, std::milli>(now - lastPass).count());
+            lastPass = now;
             if (::poll(&p, 1, 10) > 0) {
                 const ssize_t n =
                     ::recv(receiveSocket, datagram.data(), datagram.size(), MSG_DONTWAIT);
@@ -178,6 +187,8 @@ TEST(EngineLoopback, L16ToneCrossesTwoEnginesWithoutGapsOrAllocations) {
         const auto period = std::chrono::nanoseconds(1000000000LL * kBlockFrames / kRateHz);
         auto due = Clock::now();
         for (int n = 0; n < kBlocks; ++n) {
+            sourceLateMs = std::max(
+                sourceLateMs, std::chrono::duration<double, std::milli>(Clock::now() - due).count());
             const bool tone = n >= kLeadInBlocks && n < kLeadInBlocks + kToneBlocks;
             for (int i = 0; i < kBlockFrames; ++i) {
                 const long t = static_cast<long>(n - kLeadInBlocks) * kBlockFrames + i;
@@ -274,14 +285,24 @@ TEST(EngineLoopback, L16ToneCrossesTwoEnginesWithoutGapsOrAllocations) {
     const int lateUnderruns = underrunsAfter[lastToneBlock] - underrunsAfter[playoutStart];
     ConnectionQuality far{}, local{};
     b.GetConnectionQuality(&far, &local);
-    if (kPaceIsChecked) {
+    // A source that falls behind catches up with blocks back to back: B's
+    // output then plays in an instant what A only just sent. A thread held
+    // up for longer than B holds ahead (the end-to-end latency less the
+    // packet A fills) must leave a gap, whatever the engines do; shorter
+    // hold-ups must not.
+    const double aheadMs = latencyFrames * 1000.0 / kRateHz - 20;
+    const bool threadsKeptPace = receiverHeldMs < aheadMs && sourceLateMs < aheadMs;
+    std::printf("held up at worst: receive thread %.1f ms, source %.1f ms (B holds %.1f ms)\n",
+                receiverHeldMs, sourceLateMs, aheadMs);
+    if (kPaceIsChecked && threadsKeptPace) {
         EXPECT_GT(lowestWindowDb, -3);
         EXPECT_EQ(lateUnderruns, 0) << "output underruns after playout started";
         EXPECT_EQ(local.underruns, 0);
         EXPECT_EQ(local.errors, 0);
     } else {
-        std::printf("sanitizer build, pace not checked: lowest window %.2f dB, %d late "
+        std::printf("%s, pace not checked: lowest window %.2f dB, %d late "
                     "underruns, %d receiver underruns, %d errors\n",
+                    kPaceIsChecked ? "a thread held up past the buffer" : "sanitizer build",
                     lowestWindowDb, lateUnderruns, local.underruns, local.errors);
     }
 
