@@ -90,16 +90,19 @@ void Judge(const orviaudio::WavAudio &wav, int seconds, Result *r) {
         }
     }
     endRun();
+    // Audio the sender delivered unevenly can come out that much longer (a
+    // late stretch) or shorter (a backlog dropped to keep the latency).
     const long excessFrames =
         std::labs(static_cast<long>(last - first) - static_cast<long>(seconds) * kRateHz);
-    r->lengthOk = excessFrames <= kBufferTargetFrames + kPacketFrames;
+    r->lengthOk = excessFrames <= kBufferTargetFrames + kPacketFrames +
+                                      r->senderSpreadMs * (kRateHz / 1000);
 }
 
 void Decide(const Condition &c, Result *r) {
     std::vector<std::string> failed;
-    // A sender gap beyond what is held ahead is one late stretch of audio:
-    // the hole it leaves counts as a lost packet would.
-    const long senderLate = r->senderGapMs > kAheadMs ? 1 : 0;
+    // Audio that came later than the receiver holds ahead is one late
+    // stretch: the hole it leaves counts as a lost packet would.
+    const long senderLate = r->senderSpreadMs > kAheadMs ? 1 : 0;
     if (r->lostPackets == 0 && senderLate == 0 && !c.senderChange && r->holes > 0) {
         failed.push_back("holes without a lost packet");
     }
@@ -247,6 +250,7 @@ Result Run(const Condition &c, const Setup &setup) {
     const std::string counts = driverLog.substr(countsAt);
     r.lostPackets = Field(relayLog, "dropped=");
     r.senderGapMs = Field(relayLog, "longest_gap_ms=");
+    r.senderSpreadMs = Field(relayLog, "spread_ms=");
     r.concealed = Field(counts, "concealed ");
     r.shortEmptyRing = Field(counts, "short-empty-ring ");
     r.shortLate = Field(counts, "short-late ");
@@ -292,10 +296,10 @@ std::string Describe(const Condition &c, const Setup &setup, const Result &r) {
     char line[512];
     std::snprintf(line, sizeof line,
                   "%-10s %-4s seed=%-10u sent=%.3f played=%.3f holes=%d hole_ms=%.1f "
-                  "longest_ms=%.1f lost=%ld sender_gap_ms=%ld concealed=%ld short(ring/late/lost)=%ld/%ld/%ld "
+                  "longest_ms=%.1f lost=%ld sender_gap_ms=%ld spread_ms=%ld concealed=%ld short(ring/late/lost)=%ld/%ld/%ld "
                   "on_demand=%ld kept_out(in/out)=%ld/%ld %s%s%s",
                   c.name.c_str(), setup.phase.c_str(), r.seed, r.sentSeconds, r.playedSeconds,
-                  r.holes, r.holeMs, r.longestHoleMs, r.lostPackets, r.senderGapMs, r.concealed, r.shortEmptyRing,
+                  r.holes, r.holeMs, r.longestHoleMs, r.lostPackets, r.senderGapMs, r.senderSpreadMs, r.concealed, r.shortEmptyRing,
                   r.shortLate, r.shortLost, r.decodedOnDemand, r.keptOutInput, r.keptOutOutput,
                   !r.ran     ? "DID-NOT-RUN"
                   : r.passed ? "PASS"

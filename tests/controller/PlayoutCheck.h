@@ -49,10 +49,11 @@ struct Result {
     double holeMs = 0;        // their length together
     double longestHoleMs = 0;
     long lostPackets = 0; // dropped by the relay
-    // The longest gap between two datagrams reaching the relay: the sender
-    // (or the relay) held up. Beyond what the receiver holds ahead, holes
-    // are the sender's, not the receiver's.
+    // The longest gap between two datagrams reaching the relay, and the
+    // spread of their arrivals against the sender's own clock: the sender
+    // (or the relay) held up, or sending a backlog at once.
     long senderGapMs = 0;
+    long senderSpreadMs = 0;
     long concealed = 0;   // the receiver's count
     long shortEmptyRing = 0, shortLate = 0, shortLost = 0;
     long decodedOnDemand = 0;                 // blocks the output decoded, the receive thread late

@@ -28,7 +28,7 @@ int Usage() {
 struct Summary {
     int runs = 0, passed = 0, withoutHoles = 0, holes = 0;
     double longestHoleMs = 0, worstDeviationMs = 0;
-    long lost = 0, concealed = 0, longestSenderGapMs = 0;
+    long lost = 0, concealed = 0, widestSpreadMs = 0;
 };
 
 } // namespace
@@ -86,20 +86,20 @@ int main(int argc, char **argv) {
             s.longestHoleMs = std::max(s.longestHoleMs, r.longestHoleMs);
             s.worstDeviationMs =
                 std::max(s.worstDeviationMs, std::fabs(r.playedSeconds - r.sentSeconds) * 1000.0);
-            s.longestSenderGapMs = std::max(s.longestSenderGapMs, r.senderGapMs);
+            s.widestSpreadMs = std::max(s.widestSpreadMs, r.senderSpreadMs);
             s.lost += r.lostPackets;
             s.concealed += r.concealed;
             allPassed = allPassed && r.ran && r.passed;
         }
     }
     std::printf("\n| condition | runs | passed | runs with 0 holes | holes | longest hole ms | "
-                "max length deviation ms | lost packets | concealed | longest sender gap ms |\n"
+                "max length deviation ms | lost packets | concealed | widest sender spread ms |\n"
                 "|---|---|---|---|---|---|---|---|---|---|\n");
     for (const playoutcheck::Condition &c : chosen) {
         const Summary &s = summaries[c.name];
         std::printf("| %s | %d | %d | %d | %d | %.1f | %.1f | %ld | %ld | %ld |\n", c.name.c_str(),
                     s.runs, s.passed, s.withoutHoles, s.holes, s.longestHoleMs,
-                    s.worstDeviationMs, s.lost, s.concealed, s.longestSenderGapMs);
+                    s.worstDeviationMs, s.lost, s.concealed, s.widestSpreadMs);
     }
     return allPassed ? 0 : 1;
 }

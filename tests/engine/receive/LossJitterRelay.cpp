@@ -20,9 +20,12 @@
 // Datagrams coming from the forward port (the receiver's own stream back)
 // are dropped. It ends once datagrams stopped coming for the idle time
 // (after the first one), and prints what it received, dropped and
-// forwarded, and the longest gap between two datagrams from the sender
-// (a sender or relay held up on a busy machine: audio that came this late
-// could not be played in time, whatever the receiver does).
+// forwarded, the longest gap between two datagrams from the sender, and how
+// unevenly the sender's audio came against its own clock (the RTP time
+// stamps of G.711 and L16): the spread between the latest and the earliest
+// arrival. A sender or relay held up on a busy machine shows there; audio
+// that came later than the receiver holds ahead could not be played in
+// time, and a backlog sent at once is latency the receiver may drop.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -64,6 +67,44 @@ struct Options {
     double ssrcChangeAt = -1; // seconds; below 0: never
     double ptChangeAt = -1;
     int newPayloadType = -1;
+};
+
+// Arrival against the sender's own clock: for each datagram, its arrival
+// less the audio time its RTP time stamp stands for.
+class SenderPace {
+  public:
+    void Arrived(const unsigned char *d, ssize_t n, double arrivalMs) {
+        if (n < kRtpHeaderBytes) {
+            return;
+        }
+        const int pt = d[1] & 0x7F;
+        const int rateHz = pt == kPcmuPayloadType || pt == kPcmaPayloadType ? 8000
+                           : pt == 10 || pt == 11                          ? 44100
+                                                                           : 0;
+        if (rateHz == 0) {
+            return;
+        }
+        const uint32_t ts = (uint32_t{d[4]} << 24) | (uint32_t{d[5]} << 16) |
+                            (uint32_t{d[6]} << 8) | d[7];
+        if (!started_) {
+            started_ = true;
+            lastTs_ = ts;
+        }
+        // Unwrapped; a datagram overtaken by its successor steps back.
+        ticks_ += static_cast<int32_t>(ts - lastTs_);
+        lastTs_ = ts;
+        const double lagMs = arrivalMs - ticks_ * 1000.0 / rateHz;
+        lowestLagMs_ = std::min(lowestLagMs_, lagMs);
+        highestLagMs_ = std::max(highestLagMs_, lagMs);
+    }
+    double SpreadMs() const { return started_ ? highestLagMs_ - lowestLagMs_ : 0; }
+
+  private:
+    bool started_ = false;
+    uint32_t lastTs_ = 0;
+    int64_t ticks_ = 0;
+    double lowestLagMs_ = 1e18;
+    double highestLagMs_ = -1e18;
 };
 
 int Usage() {
@@ -219,6 +260,7 @@ int main(int argc, char **argv) {
     Clock::time_point first{};
     Clock::time_point lastArrival = Clock::now();
     Clock::duration longestGap{};
+    SenderPace pace;
     std::vector<unsigned char> buffer(65536);
 
     for (;;) {
@@ -258,6 +300,7 @@ int main(int argc, char **argv) {
             longestGap = std::max(longestGap, arrival - lastArrival);
         }
         lastArrival = arrival;
+        pace.Arrived(buffer.data(), n, std::chrono::duration<double, std::milli>(arrival - first).count());
         if (chance(rng) < lossPercent) {
             ++dropped;
             continue;
@@ -285,10 +328,11 @@ int main(int argc, char **argv) {
         queue.push(Pending{due, received, std::move(bytes)});
     }
     std::printf("relay seed=%u received=%ld dropped=%ld forwarded=%ld bursts=%ld duplicated=%ld "
-                "reordered=%ld longest_gap_ms=%ld\n",
+                "reordered=%ld longest_gap_ms=%ld spread_ms=%ld\n",
                 seed, received, dropped, forwarded, bursts, duplicated, reordered,
                 static_cast<long>(
-                    std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count()));
+                    std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count()),
+                static_cast<long>(pace.SpreadMs()));
     close(fd);
     return 0;
 }
