@@ -134,6 +134,8 @@ TEST(ControllerGate, ADeviceInOnePhaseLosesNoBlock) {
         };
         script.insideInput = busy;
         script.insideOutput = busy;
+        long inputBlocks = 0;
+        long outputBlocks = 0;
         {
             CLiveLib controller(nullptr, FakeEngineFactory(&script));
             controller.inputDevice = OrviAudioDevice(true);
@@ -142,16 +144,18 @@ TEST(ControllerGate, ADeviceInOnePhaseLosesNoBlock) {
             controller.Startlivelib(0);
             ASSERT_EQ(controller.AudioOn(0, 0), 0) << controller.audioError().toStdString();
             std::this_thread::sleep_for(1s);
+            // Blocks that come once AudioOff has begun skip the engine: the
+            // audio is going off (and stopping the streams takes a while
+            // under a sanitizer). Counted up to here, less the one in
+            // flight.
+            inputBlocks = backend->blocksRun("Desk", orviaudio::Direction::Input);
+            outputBlocks = backend->blocksRun("Desk", orviaudio::Direction::Output);
             controller.AudioOff();
             EXPECT_EQ(controller.inputBlocksKeptOut, 0) << lagFrames;
             EXPECT_EQ(controller.outputBlocksKeptOut, 0) << lagFrames;
         }
         orviaudio::SetProcessAudioBackend(nullptr);
         EXPECT_GT(script.inputCalls, 100) << lagFrames;
-        // A block that comes as AudioOff turns the audio off skips the
-        // engine: one per direction at most.
-        const long inputBlocks = backend->blocksRun("Desk", orviaudio::Direction::Input);
-        const long outputBlocks = backend->blocksRun("Desk", orviaudio::Direction::Output);
         EXPECT_GE(script.inputCalls, inputBlocks - 1) << lagFrames << " of " << inputBlocks;
         EXPECT_GE(script.outputCalls, outputBlocks - 1) << lagFrames << " of " << outputBlocks;
     }

@@ -24,11 +24,11 @@ constexpr int kHoleFrames = kRateHz / 1000; // 1 ms
 constexpr int kPacketFrames = kRateHz / 50; // 20 ms
 // The driver's station buffers 100 ms (jitter minimum 100, maximum 0).
 constexpr int kBufferTargetFrames = kRateHz / 10;
-// What the receiver holds ahead while playing: the buffer target and the
-// output queue (three packets' blocks, the oldest partly played), so a
-// sender that falls silent for longer leaves a hole whatever the receiver
-// does.
-constexpr int kAheadMs = 100 + 3 * 20;
+// The least the receiver holds ahead while playing: the buffer target and
+// the output queue (three packets' blocks, the oldest partly played, so two
+// whole ones), so audio that comes later than this leaves a hole whatever
+// the receiver does.
+constexpr int kAheadMs = 100 + 2 * 20;
 // The relay ends once datagrams stopped for this long.
 constexpr int kRelayIdleSeconds = 2;
 

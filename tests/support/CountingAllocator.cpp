@@ -48,12 +48,51 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*mallocHook)(cons
                                                          void (*freeHook)(const volatile void *));
 
 namespace {
-void MallocHook(const volatile void *, size_t size) { Count(size); }
+// Set while an aligned allocation below counts itself.
+thread_local bool countedByCaller = false;
+void MallocHook(const volatile void *, size_t size) {
+    if (!countedByCaller) {
+        Count(size);
+    }
+}
 void FreeHook(const volatile void *) {}
 __attribute__((constructor)) void InstallHooks() {
     __sanitizer_install_malloc_and_free_hooks(&MallocHook, &FreeHook);
 }
 } // namespace
+
+#if defined(__SANITIZE_THREAD__)
+// ThreadSanitizer's runtime calls no hook for the aligned allocations: they
+// count here and hand on to its own functions (which it exports weakly
+// under the plain names).
+extern "C" {
+void *__interceptor_memalign(size_t alignment, size_t size);
+void *__interceptor_aligned_alloc(size_t alignment, size_t size);
+int __interceptor_posix_memalign(void **out, size_t alignment, size_t size);
+
+void *memalign(size_t alignment, size_t size) {
+    countedByCaller = true;
+    void *p = __interceptor_memalign(alignment, size);
+    countedByCaller = false;
+    Count(size);
+    return p;
+}
+void *aligned_alloc(size_t alignment, size_t size) {
+    countedByCaller = true;
+    void *p = __interceptor_aligned_alloc(alignment, size);
+    countedByCaller = false;
+    Count(size);
+    return p;
+}
+int posix_memalign(void **out, size_t alignment, size_t size) {
+    countedByCaller = true;
+    const int result = __interceptor_posix_memalign(out, alignment, size);
+    countedByCaller = false;
+    Count(size);
+    return result;
+}
+}
+#endif
 
 #else
 
