@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRecursiveMutex>
 #include <QSettings>
 #include <QThread>
 #include <QTimer>
@@ -38,7 +37,7 @@ QString FieldText(const char *field, std::size_t size, bool utf8) {
 
 TimerThread *MakeTimerThread(QObject *owner) {
     auto *thread = new TimerThread(owner);
-    thread->lock = std::make_unique<QRecursiveMutex>();
+    thread->lock = std::make_unique<std::recursive_timed_mutex>();
     return thread;
 }
 

@@ -28,6 +28,11 @@ function(orvi_add_gtest name)
     if(ARG_QT)
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
     endif()
+    if(ORVI_SANITIZE_THREAD)
+        # Races inside the distribution's Qt and GLib, which the sanitizer
+        # cannot see synchronised (the file says which).
+        list(APPEND env "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:second_deadlock_stack=1")
+    endif()
     gtest_discover_tests(${name}
         TEST_PREFIX "${ARG_TEST_PREFIX}"
         DISCOVERY_TIMEOUT 60

@@ -60,7 +60,7 @@ class CLiveLib::EngineChange {
     EngineChange &operator=(const EngineChange &) = delete;
 
   private:
-    QRecursiveMutex *receiveLock_;
+    std::recursive_timed_mutex *receiveLock_;
     EngineGate &gate_;
 };
 
@@ -136,7 +136,7 @@ void CLiveLib::setWorkerPendingThread(bool on) {
             return;
         }
         receiveThread = new TimerThread(nullptr);
-        receiveThread->lock = std::make_unique<QRecursiveMutex>();
+        receiveThread->lock = std::make_unique<std::recursive_timed_mutex>();
         connect(receiveThread, &TimerThread::timeout, this, &CLiveLib::readPendingDatagrams,
                 Qt::DirectConnection);
         receiveThread->start(kReceiveIntervalMs);

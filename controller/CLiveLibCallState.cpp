@@ -177,9 +177,9 @@ void CLiveLib::CallStatus(int state, const QString &text, int protocol) {
 }
 
 void CLiveLib::ChangeConfig(const std::function<void()> &change) {
-    std::unique_lock<QRecursiveMutex> receive;
+    std::unique_lock<std::recursive_timed_mutex> receive;
     if (receiveThread != nullptr) {
-        receive = std::unique_lock<QRecursiveMutex>(*receiveThread->lock);
+        receive = std::unique_lock<std::recursive_timed_mutex>(*receiveThread->lock);
     }
     std::lock_guard<EngineGate> gate(engineGate_);
     change();

@@ -14,6 +14,8 @@
 #include "engine/base/EngineTypes.h"
 #include "engine/base/Trace.h"
 
+#include <chrono>
+
 namespace {
 
 // The send path waits this long for the receive lock, then drops the
@@ -65,8 +67,9 @@ int SSendUDP(const unsigned char *data, int length) {
 }
 
 void CLiveLib::SendUDP(const unsigned char *data, int length) {
-    QRecursiveMutex *lock = receiveThread != nullptr ? receiveThread->lock.get() : nullptr;
-    if (lock != nullptr && !lock->tryLock(kSendLockWaitMs)) {
+    std::recursive_timed_mutex *lock =
+        receiveThread != nullptr ? receiveThread->lock.get() : nullptr;
+    if (lock != nullptr && !lock->try_lock_for(std::chrono::milliseconds(kSendLockWaitMs))) {
         return; // the lists are being rebuilt or emptied: this datagram is lost
     }
     // The relay sends its keep-alives and hellos before a call is up.

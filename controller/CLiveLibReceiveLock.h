@@ -23,5 +23,5 @@ class CLiveLib::ReceiveLockHold {
     ReceiveLockHold &operator=(const ReceiveLockHold &) = delete;
 
   private:
-    QRecursiveMutex *lock_;
+    std::recursive_timed_mutex *lock_;
 };

@@ -7,12 +7,12 @@
 #pragma once
 
 #include <QMutex>
-#include <QRecursiveMutex>
 #include <QThread>
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // Threads: start, stop and the destructor on the owner's (GUI) thread; the
 // slot connected to timeout() may also call stop or start from this thread;
@@ -31,8 +31,9 @@ class TimerThread : public QThread {
 
     // Guards what the owner shares with the slot (the controller's receive
     // lock); the thread itself never takes it. Set by the owner right after
-    // construction; lives as long as the thread object.
-    std::unique_ptr<QRecursiveMutex> lock;
+    // construction; lives as long as the thread object. A standard mutex,
+    // so the thread sanitizer sees who holds it (it cannot see into Qt's).
+    std::unique_ptr<std::recursive_timed_mutex> lock;
 
     int interval() const { return interval_.load(); }
 

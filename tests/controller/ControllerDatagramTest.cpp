@@ -120,7 +120,7 @@ TEST_F(ControllerDatagrams, TheSendPathDropsRatherThanWaitForTheReceiveLock) {
     ConnectRtp();
     std::atomic<bool> held{false};
     std::thread holder([&] {
-        std::lock_guard<QRecursiveMutex> hold(*controller.receiveThread->lock);
+        std::lock_guard<std::recursive_timed_mutex> hold(*controller.receiveThread->lock);
         held = true;
         std::this_thread::sleep_for(200ms);
     });

@@ -100,7 +100,7 @@ class SocketFixture : public ::testing::Test {
     // The engine calls so far; the receive thread adds its own under the
     // receive lock, so they are read under it.
     std::vector<std::string> Calls() {
-        std::lock_guard<QRecursiveMutex> hold(*controller.receiveThread->lock);
+        std::lock_guard<std::recursive_timed_mutex> hold(*controller.receiveThread->lock);
         return script.calls;
     }
     bool Called(const std::string &call) {
@@ -112,7 +112,7 @@ class SocketFixture : public ::testing::Test {
         return false;
     }
     int LocalPortOf(size_t entry) {
-        std::lock_guard<QRecursiveMutex> hold(*controller.receiveThread->lock);
+        std::lock_guard<std::recursive_timed_mutex> hold(*controller.receiveThread->lock);
         return entry < controller.audioSockets.size()
                    ? controller.audioSockets[entry].socket->LocalPort()
                    : -1;

@@ -170,7 +170,7 @@ TEST(TimerThread, StopAndStartRacingTheLoopEndRunningWithTheLastInterval) {
 
 TEST(TimerThread, SleepsForRealByDefaultAndOwnsItsLock) {
     TimerThread thread;
-    thread.lock = std::make_unique<QRecursiveMutex>();
+    thread.lock = std::make_unique<std::recursive_timed_mutex>();
     std::atomic<int> timeouts{0};
     QObject::connect(&thread, &TimerThread::timeout, [&] { ++timeouts; });
     const auto begin = std::chrono::steady_clock::now();
