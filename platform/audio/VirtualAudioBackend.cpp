@@ -27,6 +27,10 @@ struct VirtualAudioBackend::Device {
 
     std::atomic<long> inputBlocks{0};
     std::atomic<long> outputBlocks{0};
+    // The most a real-time stream's block came after its deadline (it then
+    // runs the blocks it missed back to back), in microseconds.
+    std::atomic<long> inputLateUs{0};
+    std::atomic<long> outputLateUs{0};
 
     // The device's one clock when its streams share it (inputLagFrames >= 0):
     // taken at the first start of any of its streams.
@@ -153,6 +157,13 @@ class VirtualAudioBackend::Stream final : public AudioStream {
             if (device_->vanished) {
                 wake_.wait(lock, [this] { return stopRequested_; });
                 break;
+            }
+            const long lateUs = static_cast<long>(
+                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - due).count());
+            std::atomic<long> &worst =
+                direction_ == Direction::Input ? device_->inputLateUs : device_->outputLateUs;
+            if (lateUs > worst.load(std::memory_order_relaxed)) {
+                worst.store(lateUs, std::memory_order_relaxed);
             }
             lock.unlock();
             RunBlock();
@@ -282,6 +293,14 @@ long VirtualAudioBackend::blocksRun(const std::string &device, Direction directi
         return 0;
     }
     return (direction == Direction::Input ? d->inputBlocks : d->outputBlocks).load();
+}
+
+double VirtualAudioBackend::worstLateMs(const std::string &device, Direction direction) {
+    auto d = findDevice(device);
+    if (!d) {
+        return 0;
+    }
+    return (direction == Direction::Input ? d->inputLateUs : d->outputLateUs).load() / 1000.0;
 }
 
 bool VirtualAudioBackend::writeCapturedWav(const std::string &device, const std::string &path,

@@ -73,6 +73,9 @@ class VirtualAudioBackend : public AudioBackend {
     size_t droppedCaptureFrames(const std::string &device);
     // Blocks the device's streams of that direction have run.
     long blocksRun(const std::string &device, Direction direction);
+    // The most a block of the device's real-time streams of that direction
+    // came after its deadline (a thread held up on a busy machine).
+    double worstLateMs(const std::string &device, Direction direction);
     bool writeCapturedWav(const std::string &device, const std::string &path, int rateHz,
                           std::string *error);
 

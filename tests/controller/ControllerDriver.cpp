@@ -345,10 +345,11 @@ bool WaitForFile(const QString &path, int ms) {
     return true;
 }
 
-// What the playout met and what the engine gate kept out, so far:
-// "counts short-empty-ring 0 short-late 0 short-lost 0 concealed 0
-// malformed 0 on-demand 0 kept-out-input 0 kept-out-output 0".
-void PrintCounts(CLiveLib &controller) {
+// What the playout met, what the engine gate kept out and how late the
+// device's output ran at worst, so far: "counts short-empty-ring 0
+// short-late 0 short-lost 0 concealed 0 malformed 0 on-demand 0
+// kept-out-input 0 kept-out-output 0 output-late-ms 0".
+void PrintCounts(CLiveLib &controller, orviaudio::VirtualAudioBackend &backend) {
     PlayoutCounts p;
     if (controller.engine != nullptr) {
         p = controller.engine->GetPlayoutCounts();
@@ -358,7 +359,10 @@ void PrintCounts(CLiveLib &controller) {
           " concealed " + std::to_string(p.concealedPackets) + " malformed " +
           std::to_string(p.malformedDatagrams) + " on-demand " + std::to_string(p.decodedOnDemand) +
           " kept-out-input " + std::to_string(controller.inputBlocksKeptOut.load()) +
-          " kept-out-output " + std::to_string(controller.outputBlocksKeptOut.load()));
+          " kept-out-output " + std::to_string(controller.outputBlocksKeptOut.load()) +
+          " output-late-ms " +
+          std::to_string(
+              static_cast<long>(backend.worstLateMs(kDevice, orviaudio::Direction::Output))));
 }
 
 // The phase of the virtual device's input and output threads.
@@ -568,7 +572,7 @@ int main(int argc, char **argv) {
             } else if (action.startsWith("until-file:")) {
                 WaitForFile(action.section(':', 1, 1), action.section(':', 2, 2).toInt());
             } else if (action == "counts") {
-                PrintCounts(controller);
+                PrintCounts(controller, *backend);
             } else if (action == "levels") {
                 int left[4];
                 int right[4];

@@ -94,8 +94,8 @@ void Judge(const orviaudio::WavAudio &wav, int seconds, Result *r) {
     // late stretch) or shorter (a backlog dropped to keep the latency).
     const long excessFrames =
         std::labs(static_cast<long>(last - first) - static_cast<long>(seconds) * kRateHz);
-    r->lengthOk = excessFrames <= kBufferTargetFrames + kPacketFrames +
-                                      r->senderSpreadMs * (kRateHz / 1000);
+    r->lengthOk =
+        excessFrames <= kBufferTargetFrames + kPacketFrames + r->senderSpreadMs * (kRateHz / 1000);
 }
 
 void Decide(const Condition &c, Result *r) {
@@ -258,6 +258,7 @@ Result Run(const Condition &c, const Setup &setup) {
     r.decodedOnDemand = Field(counts, "on-demand ");
     r.keptOutInput = Field(counts, "kept-out-input ");
     r.keptOutOutput = Field(counts, "kept-out-output ");
+    r.outputLateMs = Field(counts, "output-late-ms ");
 
     orviaudio::WavAudio wav;
     if (!orviaudio::ReadWavFile(capture, &wav, &error)) {
@@ -296,11 +297,13 @@ std::string Describe(const Condition &c, const Setup &setup, const Result &r) {
     char line[512];
     std::snprintf(line, sizeof line,
                   "%-10s %-4s seed=%-10u sent=%.3f played=%.3f holes=%d hole_ms=%.1f "
-                  "longest_ms=%.1f lost=%ld sender_gap_ms=%ld spread_ms=%ld concealed=%ld short(ring/late/lost)=%ld/%ld/%ld "
-                  "on_demand=%ld kept_out(in/out)=%ld/%ld %s%s%s",
+                  "longest_ms=%.1f lost=%ld sender_gap_ms=%ld spread_ms=%ld concealed=%ld "
+                  "short(ring/late/lost)=%ld/%ld/%ld "
+                  "on_demand=%ld kept_out(in/out)=%ld/%ld output_late_ms=%ld %s%s%s",
                   c.name.c_str(), setup.phase.c_str(), r.seed, r.sentSeconds, r.playedSeconds,
-                  r.holes, r.holeMs, r.longestHoleMs, r.lostPackets, r.senderGapMs, r.senderSpreadMs, r.concealed, r.shortEmptyRing,
-                  r.shortLate, r.shortLost, r.decodedOnDemand, r.keptOutInput, r.keptOutOutput,
+                  r.holes, r.holeMs, r.longestHoleMs, r.lostPackets, r.senderGapMs,
+                  r.senderSpreadMs, r.concealed, r.shortEmptyRing, r.shortLate, r.shortLost,
+                  r.decodedOnDemand, r.keptOutInput, r.keptOutOutput, r.outputLateMs,
                   !r.ran     ? "DID-NOT-RUN"
                   : r.passed ? "PASS"
                              : "FAIL",

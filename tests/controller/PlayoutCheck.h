@@ -54,10 +54,13 @@ struct Result {
     // (or the relay) held up, or sending a backlog at once.
     long senderGapMs = 0;
     long senderSpreadMs = 0;
-    long concealed = 0;   // the receiver's count
+    long concealed = 0; // the receiver's count
     long shortEmptyRing = 0, shortLate = 0, shortLost = 0;
     long decodedOnDemand = 0;                 // blocks the output decoded, the receive thread late
     long keptOutInput = 0, keptOutOutput = 0; // blocks the engine gate kept out
+    // The most the virtual device's output ran behind its clock: it then
+    // plays the blocks it missed back to back, faster than real time.
+    long outputLateMs = 0;
     bool lengthOk = false;
     bool passed = false;
     std::string why; // what failed

@@ -98,8 +98,8 @@ int main(int argc, char **argv) {
     for (const playoutcheck::Condition &c : chosen) {
         const Summary &s = summaries[c.name];
         std::printf("| %s | %d | %d | %d | %d | %.1f | %.1f | %ld | %ld | %ld |\n", c.name.c_str(),
-                    s.runs, s.passed, s.withoutHoles, s.holes, s.longestHoleMs,
-                    s.worstDeviationMs, s.lost, s.concealed, s.widestSpreadMs);
+                    s.runs, s.passed, s.withoutHoles, s.holes, s.longestHoleMs, s.worstDeviationMs,
+                    s.lost, s.concealed, s.widestSpreadMs);
     }
     return allPassed ? 0 : 1;
 }

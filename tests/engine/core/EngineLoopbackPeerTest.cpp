@@ -14,10 +14,10 @@
 #include "tests/support/SoxStat.h"
 #include "tests/support/TempDir.h"
 
-#include "engine/dsp/ConnectionQuality.h"
 #include "engine/base/EngineOptions.h"
 #include "engine/core/live2lib.h"
 #include "engine/core/livelib.h"
+#include "engine/dsp/ConnectionQuality.h"
 
 #include <gtest/gtest.h>
 
@@ -187,8 +187,9 @@ TEST(EngineLoopback, L16ToneCrossesTwoEnginesWithoutGapsOrAllocations) {
         const auto period = std::chrono::nanoseconds(1000000000LL * kBlockFrames / kRateHz);
         auto due = Clock::now();
         for (int n = 0; n < kBlocks; ++n) {
-            sourceLateMs = std::max(
-                sourceLateMs, std::chrono::duration<double, std::milli>(Clock::now() - due).count());
+            sourceLateMs =
+                std::max(sourceLateMs,
+                         std::chrono::duration<double, std::milli>(Clock::now() - due).count());
             const bool tone = n >= kLeadInBlocks && n < kLeadInBlocks + kToneBlocks;
             for (int i = 0; i < kBlockFrames; ++i) {
                 const long t = static_cast<long>(n - kLeadInBlocks) * kBlockFrames + i;

@@ -33,7 +33,7 @@ struct StreamCase {
     int rateHz;        // the stream's
     int packetSamples; // 20 ms
     int bytesPerSample;
-    int arrivalOffsetUs; // first packet's arrival against the output's block clock
+    int arrivalOffsetUs;       // first packet's arrival against the output's block clock
     int stallEveryPackets = 0; // the sender stalls this often (0: never)...
     int stallMs = 0;           // ...for this long, then sends what it owes at once
 };

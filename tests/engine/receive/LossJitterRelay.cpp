@@ -79,13 +79,13 @@ class SenderPace {
         }
         const int pt = d[1] & 0x7F;
         const int rateHz = pt == kPcmuPayloadType || pt == kPcmaPayloadType ? 8000
-                           : pt == 10 || pt == 11                          ? 44100
-                                                                           : 0;
+                           : pt == 10 || pt == 11                           ? 44100
+                                                                            : 0;
         if (rateHz == 0) {
             return;
         }
-        const uint32_t ts = (uint32_t{d[4]} << 24) | (uint32_t{d[5]} << 16) |
-                            (uint32_t{d[6]} << 8) | d[7];
+        const uint32_t ts =
+            (uint32_t{d[4]} << 24) | (uint32_t{d[5]} << 16) | (uint32_t{d[6]} << 8) | d[7];
         if (!started_) {
             started_ = true;
             lastTs_ = ts;
@@ -300,7 +300,8 @@ int main(int argc, char **argv) {
             longestGap = std::max(longestGap, arrival - lastArrival);
         }
         lastArrival = arrival;
-        pace.Arrived(buffer.data(), n, std::chrono::duration<double, std::milli>(arrival - first).count());
+        pace.Arrived(buffer.data(), n,
+                     std::chrono::duration<double, std::milli>(arrival - first).count());
         if (chance(rng) < lossPercent) {
             ++dropped;
             continue;
