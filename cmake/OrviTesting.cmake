@@ -30,8 +30,8 @@ function(orvi_add_gtest name)
     endif()
     if(ORVI_SANITIZE_THREAD)
         # Races inside the distribution's Qt and GLib, which the sanitizer
-        # cannot see synchronised (the file says which).
-        list(APPEND env "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:second_deadlock_stack=1")
+        # cannot see synchronised, are left out (the file says how).
+        list(APPEND env "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:ignore_noninstrumented_modules=1:second_deadlock_stack=1")
     endif()
     gtest_discover_tests(${name}
         TEST_PREFIX "${ARG_TEST_PREFIX}"

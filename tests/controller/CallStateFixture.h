@@ -19,6 +19,7 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,6 +103,16 @@ class CallStateFixture : public ::testing::Test {
 
     // Chooses a station and copies it into the configuration as the
     // engine's initialisation would.
+    // The receive thread reads the configuration: it is changed under the
+    // receive lock, as the controller changes it.
+    void CopyConfigUnderReceiveLock() {
+        std::unique_lock<std::recursive_timed_mutex> hold;
+        if (controller.receiveThread != nullptr) {
+            hold = std::unique_lock<std::recursive_timed_mutex>(*controller.receiveThread->lock);
+        }
+        CopyStationIntoConfig(&controller.config);
+    }
+
     void UseStation(int protocol, const char *server = "callee@sip.example.org",
                     int encoder = EncoderL16) {
         std::memset(&station, 0, sizeof(station));
@@ -116,7 +127,7 @@ class CallStateFixture : public ::testing::Test {
         station.bitrate = 128000;
         station.reqCodec = 255;
         controller.NewProfile(&station);
-        CopyStationIntoConfig(&controller.config);
+        CopyConfigUnderReceiveLock();
         controller.serverText = QString::fromLatin1(server);
         controller.serverParts = controller.serverText.split('@');
     }
@@ -126,7 +137,7 @@ class CallStateFixture : public ::testing::Test {
         UseStation(protocol, server);
         controller.Startlivelib(0);
         ASSERT_NE(controller.engine, nullptr);
-        CopyStationIntoConfig(&controller.config); // the real engine's Init does this
+        CopyConfigUnderReceiveLock(); // the real engine's Init does this
         controller.InitTimer(100);
         controller.registerFailures = 0; // as a REGISTER sets it
         controller.callState = state;
