@@ -143,13 +143,15 @@ TEST(ControllerGate, ADeviceInOnePhaseLosesNoBlock) {
             controller.micOn = true;
             controller.Startlivelib(0);
             ASSERT_EQ(controller.AudioOn(0, 0), 0) << controller.audioError().toStdString();
+            // Blocks before AudioOn has started both streams, and once
+            // AudioOff has begun, skip the engine: the audio is not on (and
+            // starting and stopping the streams takes a while under a
+            // sanitizer). Counted between the two, less the one in flight.
+            const long inputBefore = backend->blocksRun("Desk", orviaudio::Direction::Input);
+            const long outputBefore = backend->blocksRun("Desk", orviaudio::Direction::Output);
             std::this_thread::sleep_for(1s);
-            // Blocks that come once AudioOff has begun skip the engine: the
-            // audio is going off (and stopping the streams takes a while
-            // under a sanitizer). Counted up to here, less the one in
-            // flight.
-            inputBlocks = backend->blocksRun("Desk", orviaudio::Direction::Input);
-            outputBlocks = backend->blocksRun("Desk", orviaudio::Direction::Output);
+            inputBlocks = backend->blocksRun("Desk", orviaudio::Direction::Input) - inputBefore;
+            outputBlocks = backend->blocksRun("Desk", orviaudio::Direction::Output) - outputBefore;
             controller.AudioOff();
             EXPECT_EQ(controller.inputBlocksKeptOut, 0) << lagFrames;
             EXPECT_EQ(controller.outputBlocksKeptOut, 0) << lagFrames;
