@@ -2,6 +2,7 @@
 #include "controller/AudioUnits.h"
 
 #include "platform/audio/PortAudioBackend.h"
+#include "tests/platform/audio/AlsaLeakSuppressions.h"
 #include "tests/platform/audio/AsoundrcHome.h"
 #include "tests/support/PeerProcess.h"
 #include "tests/support/SoxStat.h"

@@ -7,6 +7,9 @@
 
 #include "tests/support/TempDir.h"
 
+#include <dirent.h>
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -27,12 +30,34 @@ class AsoundrcHome {
                                               "    format \"raw\"\n"
                                               "}\n");
         setenv("HOME", dir_.path().c_str(), 1);
+        KeepAlsaPluginsLoaded();
     }
 
     std::string RawFile() const { return dir_.File("out.raw"); }
     const TempDir &dir() const { return dir_; }
 
   private:
+    // ALSA unloads its plugins after use; what they leave behind would then
+    // be reported from an unknown module, past any suppression by name
+    // (see AlsaLeakSuppressions.h). Loaded here once more and never
+    // unloaded, they keep their names. A plugin that does not load is no
+    // matter: ALSA will not use it either.
+    static void KeepAlsaPluginsLoaded() {
+        for (const char *dir : {"/usr/lib/x86_64-linux-gnu/alsa-lib", "/usr/lib/alsa-lib"}) {
+            DIR *plugins = opendir(dir);
+            if (plugins == nullptr) {
+                continue;
+            }
+            while (const dirent *entry = readdir(plugins)) {
+                const std::string name = entry->d_name;
+                if (name.rfind("libasound_module_", 0) == 0) {
+                    dlopen((std::string(dir) + "/" + name).c_str(), RTLD_NOW | RTLD_NODELETE);
+                }
+            }
+            closedir(plugins);
+        }
+    }
+
     TempDir dir_;
 };
 

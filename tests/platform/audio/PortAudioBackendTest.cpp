@@ -1,6 +1,7 @@
 // PortAudio over ALSA PCMs that need no sound card.
 #include "platform/audio/PortAudioBackend.h"
 
+#include "tests/platform/audio/AlsaLeakSuppressions.h"
 #include "tests/platform/audio/AsoundrcHome.h"
 
 #include <gtest/gtest.h>
