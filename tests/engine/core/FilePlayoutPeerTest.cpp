@@ -222,20 +222,31 @@ TEST_F(FilePlayout, TheCallersListMayBeFreedWhilePlaying) {
     liveplay player;
     initlive config = Device(1, 48000);
     {
+        // Two entries: the second file's path is read only when playing
+        // switches to it, long after the caller's list is gone.
         auto list = std::make_unique<List>();
         list->Add(tone, {{0, 20000}, {30000, 48000}});
+        list->Add(tone, {{0, 10000}});
         ASSERT_EQ(player.Init(Play(*list, 48000), &config), 0);
-        // Its parts freed, the entry scribbled over, then the list freed.
-        FreeEntryBlocks(&list->entries[0]);
-        std::memset(list->entries.data(), 0x5a, sizeof(FileToPublish));
-        list->entries[0].parts = nullptr;
-        list->entries[0].levels = nullptr;
-        list->entries[0].partCount = 0;
-        list->entries[0].levelCount = 0;
+        // Their parts freed, the entries scribbled over, then the list freed.
+        for (FileToPublish &entry : list->entries) {
+            FreeEntryBlocks(&entry);
+            std::memset(&entry, 0x5a, sizeof(FileToPublish));
+            entry.parts = nullptr;
+            entry.levels = nullptr;
+            entry.partCount = 0;
+            entry.levelCount = 0;
+        }
     }
     const std::vector<int32_t> out = PlayToEnd(player, 1, 48000, 512);
-    EXPECT_GE(out.size(), 38000u);
-    EXPECT_EQ(player.Status()->playlength, 38000);
+    EXPECT_GE(out.size(), 48000u);
+    EXPECT_EQ(player.Status()->playlength, 48000);
+    // The second file came through: the last of the list is tone, not silence.
+    int32_t tail = 0;
+    for (std::size_t i = 46000; i < 48000 && i < out.size(); ++i) {
+        tail = std::max(tail, std::abs(out[i]));
+    }
+    EXPECT_GT(tail, 0x10000000);
 }
 
 TEST_F(FilePlayout, A192kHzFileInto8192FrameBlocksOnA44100HzDevice) {
