@@ -136,14 +136,43 @@ TEST_F(RenderPeer, MpegBroadcastWaveIsReadByFfprobeAndDecodesWithoutErrors) {
         std::string decode;
         ASSERT_TRUE(RunTool("ffmpeg", {"-v", "error", "-i", out, "-f", "null", "-"}, &decode));
         EXPECT_TRUE(decode.empty()) << decode;
-        std::string mext;
+        // python3 reads the written chunks: fwHeadMode of `fmt `, and the
+        // origination date and the UMID's BCD Modified Julian Date of `bext`.
+        std::string fields;
         ASSERT_TRUE(RunTool("python3", {"-c", R"(
 import struct,sys
 d=open(sys.argv[1],'rb').read()
 i=d.find(b'fmt ')
-print(struct.unpack('<H',d[i+8+24:i+8+26])[0])
-)", out}, &mext));
-        EXPECT_EQ(std::stoi(mext), channels == 2 ? 1 : 8) << mext;
+b=d.find(b'bext')+8
+mjd=d[b+348+20:b+348+23]
+digits=''.join('%02x'%x for x in reversed(mjd))
+print(struct.unpack('<H',d[i+8+24:i+8+26])[0], d[b+320:b+330].decode(), int(digits))
+)", out}, &fields));
+        EXPECT_EQ(fields, std::string(channels == 2 ? "1" : "8") + " 2000-01-01 51544\n");
+    }
+}
+
+TEST_F(RenderPeer, ALinearFadeInOnAConstantSourceMeasuredBySox) {
+    // A constant at half scale, faded in over 1 s: its first half-second
+    // averages a quarter of the full gain, the second three quarters, then
+    // the level is untouched.
+    const std::string src = dir.File("constant.wav");
+    WriteWav16(src, 48000, 1, 96000, [](int64_t, int) -> int16_t { return 16384; });
+    List list;
+    list.Add(src);
+    initpublish record = Record(list, EncoderL16);
+    record.fadeIn = MakeFadeCode(1000, FadeLinear);
+    const std::string out = dir.File("faded.wav");
+    Render(&record, out);
+    struct Stretch {
+        const char *start;
+        double meanAmplitude;
+    };
+    for (const Stretch &s : {Stretch{"0", 0.125}, Stretch{"0.5", 0.375}, Stretch{"1.0", 0.5}}) {
+        std::string text;
+        ASSERT_TRUE(RunTool("sox", {out, "-n", "trim", s.start, "0.5", "stat"}, &text));
+        EXPECT_NEAR(testsupport::ParseSoxStat(text).Get("Mean    amplitude"), s.meanAmplitude, 0.001)
+            << "from " << s.start << " s";
     }
 }
 
