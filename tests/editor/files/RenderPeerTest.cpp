@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -174,6 +175,54 @@ TEST_F(RenderPeer, ALinearFadeInOnAConstantSourceMeasuredBySox) {
         EXPECT_NEAR(testsupport::ParseSoxStat(text).Get("Mean    amplitude"), s.meanAmplitude, 0.001)
             << "from " << s.start << " s";
     }
+}
+
+// The first frame whose magnitude passes `threshold` in a, or where a and
+// b differ by more than it; -1 when none does.
+long FirstAbove(const std::vector<float> &a, const std::vector<float> *b, float threshold) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const float v = b == nullptr ? a[i] : (i < b->size() ? a[i] - (*b)[i] : 0.0f);
+        if (std::fabs(v) > threshold) {
+            return static_cast<long>(i);
+        }
+    }
+    return -1;
+}
+
+TEST_F(RenderPeer, AnMp2FadeOutStartsOneLayerIIFrameEarly) {
+    // Half a second of silence, then a tone to the end at 48000 frames. The
+    // codec's delay is measured on the tone's onset; the fade-out (100 ms)
+    // shows where a faded render's decoded output departs from an unfaded
+    // one. Layer II's fade starts 1152 frames before 48000 - 4800.
+    const std::string src = dir.File("late.wav");
+    WriteWav16(src, 48000, 1, 48000, [](int64_t frame, int) -> int16_t {
+        return frame < 24000 ? 0
+                             : static_cast<int16_t>(std::lround(16384.0 * std::sin(2 * M_PI * frame / 48.0)));
+    });
+    std::vector<float> decoded[2];
+    for (int faded : {0, 1}) {
+        List list;
+        list.Add(src);
+        initpublish record = Record(list, EncoderMP2);
+        if (faded != 0) {
+            record.fadeOut = MakeFadeCode(100, FadeLinear);
+        }
+        const std::string out = dir.File(faded != 0 ? "faded.mp2" : "plain.mp2");
+        Render(&record, out);
+        const std::string raw = out + ".f32";
+        std::string log;
+        ASSERT_TRUE(RunTool("ffmpeg", {"-v", "error", "-i", out, "-ac", "1", "-f", "f32le", "-y", raw},
+                            &log));
+        const std::vector<uint8_t> bytes = FileBytes(raw);
+        decoded[faded].resize(bytes.size() / 4);
+        std::memcpy(decoded[faded].data(), bytes.data(), decoded[faded].size() * 4);
+    }
+    const long onset = FirstAbove(decoded[0], nullptr, 0.01f);
+    const long departure = FirstAbove(decoded[1], &decoded[0], 0.01f);
+    ASSERT_GT(onset, 0);
+    ASSERT_GT(departure, onset);
+    EXPECT_NEAR(departure - onset, 48000 - 4800 - 1152 - 24000, 300)
+        << "onset " << onset << ", departure " << departure;
 }
 
 TEST_F(RenderPeer, HeaderlessMp2AndHeAacDecodeWithoutErrors) {
