@@ -70,7 +70,10 @@ TEST_P(ReceiverCodecAllocationTest, DecodingAllocatesNothing) {
     }
     ASSERT_GE(h.rx->ReceivedCodec(), 0) << "no stream detected";
 
-    testsupport::StartCountingAllocations();
+    // The receive and output entries run on this thread; the sender's worker,
+    // still finishing its last blocks, is not what is measured here.
+    testsupport::WatchAllocations watch;
+    testsupport::StartCountingAllocations(testsupport::CountOn::WatchedThreads);
     for (; next < packets.size(); ++next) {
         h.Feed(packets[next]);
         h.clock.Advance(packetMs);
