@@ -270,7 +270,13 @@ TEST(Mp2DecLog, WriterThreadAppendsWhileADecoderExists) {
     {
         Mp2DecoderAdapter dec; // keeps the writer running
         Mp2DecLogLine("MAD_RECOVERABLE %d", 1);
-        for (int i = 0; i < 100 && !testsupport::FileExists(dir.File("mp2dec.txt")); ++i) {
+        // The writer makes the file before it writes the line: wait for the
+        // whole line.
+        auto lineWritten = [&] {
+            const std::string text = testsupport::ReadFile(dir.File("mp2dec.txt"));
+            return !text.empty() && text.back() == '\n';
+        };
+        for (int i = 0; i < 100 && !lineWritten(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(kMp2DecLogWritePeriodMs / 4));
         }
         EXPECT_EQ(testsupport::ReadFile(dir.File("mp2dec.txt")), "MAD_RECOVERABLE 1\n");
