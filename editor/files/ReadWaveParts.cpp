@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 
 namespace {
 
@@ -19,6 +20,36 @@ int FindPoint(const std::vector<CuePoint> &points, uint32_t name, const uint32_t
         }
     }
     return -1;
+}
+
+// The first of `needed` consecutive cue-point names that no kept point uses:
+// our parts are found again by name, so a name another maker's point already
+// carries would read that point's position back. Names follow the highest in
+// use when they fit below 2^32, else the lowest free run.
+uint32_t FreeNameRun(const std::vector<CuePoint> &kept, uint32_t highestName, uint32_t needed) {
+    if (highestName < UINT32_MAX - needed) {
+        return highestName + 1;
+    }
+    auto freeFrom = [&](uint32_t first) {
+        if (first == 0 || first > UINT32_MAX - needed) {
+            return false;
+        }
+        for (const CuePoint &p : kept) {
+            if (p.name >= first && p.name - first < needed) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (freeFrom(1)) {
+        return 1;
+    }
+    for (const CuePoint &p : kept) {
+        if (p.name < UINT32_MAX && freeFrom(p.name + 1)) {
+            return p.name + 1;
+        }
+    }
+    return 0; // more points than names: cannot happen with a chunk's size
 }
 
 } // namespace
@@ -131,7 +162,9 @@ bool readwavefile::AppendNewParts(const FileToPublish &entry) {
     const int count = entry.partCount;
     points.resize(foreign + 2 * static_cast<std::size_t>(count));
     std::vector<PlstSegment> segments(static_cast<std::size_t>(count));
-    PartsToCuePoints(entry.parts, count, highestName + 1, points.data() + foreign, segments.data());
+    const uint32_t firstName =
+        FreeNameRun(points, highestName, 2 * static_cast<uint32_t>(count));
+    PartsToCuePoints(entry.parts, count, firstName, points.data() + foreign, segments.data());
 
     const int pointCount = static_cast<int>(points.size());
     std::vector<uint8_t> chunks(CueChunkBytes(pointCount) + PlstChunkBytes(count));
