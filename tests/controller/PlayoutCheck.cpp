@@ -91,11 +91,16 @@ void Judge(const orviaudio::WavAudio &wav, int seconds, Result *r) {
     }
     endRun();
     // Audio the sender delivered unevenly can come out that much longer (a
-    // late stretch) or shorter (a backlog dropped to keep the latency).
+    // late stretch) or shorter (a backlog dropped to keep the latency). A
+    // lost packet the receiver did not conceal (lost while it was still
+    // buffering, or bridged by what it held ahead) shortens the audio by
+    // its length instead of leaving a hole.
     const long excessFrames =
         std::labs(static_cast<long>(last - first) - static_cast<long>(seconds) * kRateHz);
-    r->lengthOk =
-        excessFrames <= kBufferTargetFrames + kPacketFrames + r->senderSpreadMs * (kRateHz / 1000);
+    const long lostNotConcealed = std::max(0L, r->lostPackets - r->concealed);
+    r->lengthOk = excessFrames <= kBufferTargetFrames + kPacketFrames +
+                                      r->senderSpreadMs * (kRateHz / 1000) +
+                                      lostNotConcealed * kPacketFrames;
 }
 
 void Decide(const Condition &c, Result *r) {

@@ -3,8 +3,8 @@
 // engine on the virtual device, its input and output threads in one phase
 // (or half a block apart); the captured output has no hole while no packet
 // is lost, no more holes than lost packets otherwise, a length within the
-// buffer and a packet of what was sent, and no audio block kept out of the
-// engine. Each condition once; playout_check runs them many times.
+// buffer and a packet (and the lost packets not concealed) of what was
+// sent, and no audio block kept out of the engine. Each condition once; playout_check runs them many times.
 #include "tests/controller/PlayoutCheck.h"
 
 #include <gtest/gtest.h>
