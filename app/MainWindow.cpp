@@ -12,7 +12,9 @@
 #include "controller/LivelibEngine.h"
 #include "settings/HostUuid.h"
 #include "settings/Options.h"
+#include "settings/RemoteConfigSource.h"
 #include "settings/chooseaudioio.h"
+#include "settings/swupdate.h"
 #include "stations/addstation.h"
 #include "stations/choosestation.h"
 #include "ui_MainWindow.h"
@@ -102,12 +104,14 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
 
     AdaptMenus();
     CreateStationChooser();
+    CreateConfigSource();
     RestoreGeometry();
 
     stack_ = new QStackedWidget(nullptr);
     stack_->setStyleSheet(QStringLiteral("QStackedWidget{background-color: #202020;}"));
     setCentralWidget(stack_);
     createLiveWindow();
+    CreateUpdateDialog();
     ConnectPlatform();
 
     stack_->show();
@@ -116,6 +120,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
 }
 
 MainWindow::~MainWindow() {
+    delete updateDialog_;
+    updateDialog_ = nullptr;
     delete stationEditor_;
     stationEditor_ = nullptr;
     delete chooser_;
@@ -235,6 +241,28 @@ void MainWindow::CreateStationChooser() {
     // A station that arrived from a link is offered for a call at once.
     connections_.Connect(chooser_, &choosestation::AskToCall, this, &MainWindow::AskToCall,
                          "AskToCall", Qt::AutoConnection);
+}
+
+// Its first fetch waits for the event loop, so every receiver is wired by
+// then, the live view's included.
+void MainWindow::CreateConfigSource() {
+    configSource_ = new RemoteConfigSource(this);
+    connections_.Connect(options_, &Options::reloadConfig, configSource_,
+                         &RemoteConfigSource::requestConfig, "requestConfig",
+                         Qt::QueuedConnection);
+    // One object reaches the settings, then the chooser, then the live view.
+    connections_.Connect(configSource_, &RemoteConfigSource::updateWithJSON, options_,
+                         &Options::updateWithJSON, "updateWithJSON", Qt::DirectConnection);
+    connections_.Connect(configSource_, &RemoteConfigSource::updateWithJSON, chooser_,
+                         &choosestation::updateWithJSON, "updateWithJSON", Qt::DirectConnection);
+}
+
+void MainWindow::CreateUpdateDialog() {
+    updateDialog_ = new swupdate(this, options_->m_AutoCheckUpdates);
+    connections_.Connect(updateDialog_, &swupdate::quitmain, this, &MainWindow::close, "close",
+                         Qt::AutoConnection);
+    connections_.Connect(options_, &Options::CheckForUpdates, updateDialog_,
+                         &swupdate::CheckForUpdates, "CheckForUpdates", Qt::AutoConnection);
 }
 
 // The editor is shown before it is loaded: showing reloads the previous

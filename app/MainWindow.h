@@ -17,12 +17,14 @@ class CLiveLib;
 class chooseaudioio;
 class Options;
 class LiveWindow;
+class RemoteConfigSource;
 class QLocalServer;
 class QStackedWidget;
 class about;
 class addstation;
 class asktocall;
 class choosestation;
+class swupdate;
 
 namespace Ui {
 class MainWindow;
@@ -54,6 +56,8 @@ class MainWindow : public QMainWindow {
     LiveWindow *liveView() const { return live_; }
     asktocall *callPrompt() const { return askToCall_; }
     QStackedWidget *stack() const { return stack_; }
+    swupdate *updateDialog() const { return updateDialog_; }
+    RemoteConfigSource *configSource() const { return configSource_; }
 
     // A restore asked for the program to start again once this window and
     // its local server are gone.
@@ -110,6 +114,10 @@ class MainWindow : public QMainWindow {
     void BringForward();
     // The platform object's signals and the controller's hooks into it.
     void ConnectPlatform();
+    // The remote configuration's source and its receivers.
+    void CreateConfigSource();
+    // The update check, offered at start when automatic checks are on.
+    void CreateUpdateDialog();
 
     QRect storedGeometry_;
     bool restartRequested_ = false;
@@ -121,6 +129,8 @@ class MainWindow : public QMainWindow {
     addstation *stationEditor_ = nullptr;
     asktocall *askToCall_ = nullptr;
     QStackedWidget *stack_ = nullptr;
+    swupdate *updateDialog_ = nullptr;
+    RemoteConfigSource *configSource_ = nullptr;
     Ui::MainWindow *ui = nullptr;
     QLocalServer *localServer_ = nullptr;
     QLocale::Language language_ = QLocale::English;

@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QDialog>
+#include <QJsonObject>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -192,6 +193,14 @@ class Options : public QDialog {
     // Brings the dialog forward; a non-empty folder becomes the recording
     // location shown.
     void NewDefaultFolder(QString folder);
+    // A remote configuration object: the keys each slot knows overwrite
+    // their settings, which are stored at once; the others are ignored. An
+    // empty object changes nothing ("No configuration available").
+    void updateWithJSON(QJsonObject obj);
+    // A broadcaster's key set, with its FTP server list.
+    void updateWithJSON_Qzen(QJsonObject obj);
+    // A global-data object: SIP server and user, FTP server, record length.
+    void updateWithJSON_GlobalData(QJsonObject obj);
 
   protected:
     void showEvent(QShowEvent *event) override;
@@ -261,6 +270,11 @@ class Options : public QDialog {
     void WriteSettings();
     void FillUploadPage();
     void FillRecordingStream();
+    // Parts of the remote configuration slots.
+    void ApplyRecordingFolder(const QJsonObject &obj);
+    void ApplySipGroup(const QJsonObject &obj);
+    void ApplyQzenServerList(const QJsonObject &obj);
+    void StampConfiguration();
     // Runs the platform's folder chooser; the empty text when cancelled.
     QString AskForFolder(const QString &caption, const QString &start);
     // Kept without effect: no widget of that name exists to connect, and

@@ -755,6 +755,10 @@ CUE</translation>
 <context>
     <name>Options</name>
     <message>
+        <source>No configuration available</source>
+        <translation>Keine Konfiguration verfügbar</translation>
+    </message>
+    <message>
         <source>Options</source>
         <translation>Optionen</translation>
     </message>
@@ -1698,6 +1702,53 @@ Bitte benennen Sie es auf Ihrem Webserver um.</translation>
 </source>
         <translation>Eingehender Anruf von:
 </translation>
+    </message>
+</context>
+<context>
+    <name>swupdate</name>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisierung</translation>
+    </message>
+    <message>
+        <source>A newer version of Orvi Live is available: 1.1.7
+Do you want to quit Orvi Live and download this latest version ?
+After downloading you can install Orvi Live over the old one.
+Version history:</source>
+        <translation>Eine neuere Version von Orvi Live ist verfügbar: 1.1.7
+Möchten Sie Orvi Live beenden und diese neueste Version herunterladen?
+Nach dem Herunterladen können Sie Orvi Live über die alte Version installieren.
+Versionsverlauf:</translation>
+    </message>
+    <message>
+        <source>history list</source>
+        <translation>Versionsliste</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>Skip this version</source>
+        <translation>Diese Version überspringen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+%3
+Version history since your version %4:</source>
+        <translation>Eine neuere Version von %1 ist verfügbar: %2
+%3
+Versionsverlauf seit Ihrer Version %4:</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+Version history since your version %3:</source>
+        <translation>Eine neuere Version von %1 ist verfügbar: %2
+Versionsverlauf seit Ihrer Version %3:</translation>
     </message>
 </context>
 </TS>

@@ -755,6 +755,10 @@ CUE</translation>
 <context>
     <name>Options</name>
     <message>
+        <source>No configuration available</source>
+        <translation>No hay configuración disponible</translation>
+    </message>
+    <message>
         <source>Options</source>
         <translation>Opciones</translation>
     </message>
@@ -1698,6 +1702,53 @@ Cámbiele el nombre en su servidor web.</translation>
 </source>
         <translation>Llamada entrante de:
 </translation>
+    </message>
+</context>
+<context>
+    <name>swupdate</name>
+    <message>
+        <source>Update</source>
+        <translation>Actualización</translation>
+    </message>
+    <message>
+        <source>A newer version of Orvi Live is available: 1.1.7
+Do you want to quit Orvi Live and download this latest version ?
+After downloading you can install Orvi Live over the old one.
+Version history:</source>
+        <translation>Hay una versión más reciente de Orvi Live: 1.1.7
+¿Desea salir de Orvi Live y descargar esta última versión?
+Después de descargarla puede instalar Orvi Live sobre la anterior.
+Historial de versiones:</translation>
+    </message>
+    <message>
+        <source>history list</source>
+        <translation>lista del historial</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Descargar</translation>
+    </message>
+    <message>
+        <source>Skip this version</source>
+        <translation>Omitir esta versión</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+%3
+Version history since your version %4:</source>
+        <translation>Hay una versión más reciente de %1: %2
+%3
+Historial desde su versión %4:</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+Version history since your version %3:</source>
+        <translation>Hay una versión más reciente de %1: %2
+Historial desde su versión %3:</translation>
     </message>
 </context>
 </TS>

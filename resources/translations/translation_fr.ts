@@ -755,6 +755,10 @@ CUE</translation>
 <context>
     <name>Options</name>
     <message>
+        <source>No configuration available</source>
+        <translation>Aucune configuration disponible</translation>
+    </message>
+    <message>
         <source>Options</source>
         <translation>Options</translation>
     </message>
@@ -1698,6 +1702,53 @@ Veuillez le renommer sur votre serveur web.</translation>
 </source>
         <translation>Appel entrant de :
 </translation>
+    </message>
+</context>
+<context>
+    <name>swupdate</name>
+    <message>
+        <source>Update</source>
+        <translation>Mise à jour</translation>
+    </message>
+    <message>
+        <source>A newer version of Orvi Live is available: 1.1.7
+Do you want to quit Orvi Live and download this latest version ?
+After downloading you can install Orvi Live over the old one.
+Version history:</source>
+        <translation>Une nouvelle version d&apos;Orvi Live est disponible : 1.1.7
+Voulez-vous quitter Orvi Live et télécharger cette dernière version ?
+Après le téléchargement, vous pouvez installer Orvi Live par-dessus l&apos;ancienne.
+Historique des versions :</translation>
+    </message>
+    <message>
+        <source>history list</source>
+        <translation>liste de l&apos;historique</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Télécharger</translation>
+    </message>
+    <message>
+        <source>Skip this version</source>
+        <translation>Ignorer cette version</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+%3
+Version history since your version %4:</source>
+        <translation>Une nouvelle version de %1 est disponible : %2
+%3
+Historique depuis votre version %4 :</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+Version history since your version %3:</source>
+        <translation>Une nouvelle version de %1 est disponible : %2
+Historique depuis votre version %3 :</translation>
     </message>
 </context>
 </TS>

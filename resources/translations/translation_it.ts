@@ -755,6 +755,10 @@ CUE</translation>
 <context>
     <name>Options</name>
     <message>
+        <source>No configuration available</source>
+        <translation>Nessuna configurazione disponibile</translation>
+    </message>
+    <message>
         <source>Options</source>
         <translation>Opzioni</translation>
     </message>
@@ -1698,6 +1702,53 @@ Rinominarla sul server web.</translation>
 </source>
         <translation>Chiamata in arrivo da:
 </translation>
+    </message>
+</context>
+<context>
+    <name>swupdate</name>
+    <message>
+        <source>Update</source>
+        <translation>Aggiornamento</translation>
+    </message>
+    <message>
+        <source>A newer version of Orvi Live is available: 1.1.7
+Do you want to quit Orvi Live and download this latest version ?
+After downloading you can install Orvi Live over the old one.
+Version history:</source>
+        <translation>È disponibile una versione più recente di Orvi Live: 1.1.7
+Vuoi uscire da Orvi Live e scaricare quest&apos;ultima versione?
+Dopo il download puoi installare Orvi Live sopra quella vecchia.
+Cronologia delle versioni:</translation>
+    </message>
+    <message>
+        <source>history list</source>
+        <translation>elenco della cronologia</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Scarica</translation>
+    </message>
+    <message>
+        <source>Skip this version</source>
+        <translation>Salta questa versione</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+%3
+Version history since your version %4:</source>
+        <translation>È disponibile una versione più recente di %1: %2
+%3
+Cronologia dalla tua versione %4:</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+Version history since your version %3:</source>
+        <translation>È disponibile una versione più recente di %1: %2
+Cronologia dalla tua versione %3:</translation>
     </message>
 </context>
 </TS>

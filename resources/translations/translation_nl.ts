@@ -755,6 +755,10 @@ CUE</translation>
 <context>
     <name>Options</name>
     <message>
+        <source>No configuration available</source>
+        <translation>Geen configuratie beschikbaar</translation>
+    </message>
+    <message>
         <source>Options</source>
         <translation>Opties</translation>
     </message>
@@ -1698,6 +1702,53 @@ Geef het een andere naam op uw webserver.</translation>
 </source>
         <translation>Inkomende oproep van:
 </translation>
+    </message>
+</context>
+<context>
+    <name>swupdate</name>
+    <message>
+        <source>Update</source>
+        <translation>Bijwerken</translation>
+    </message>
+    <message>
+        <source>A newer version of Orvi Live is available: 1.1.7
+Do you want to quit Orvi Live and download this latest version ?
+After downloading you can install Orvi Live over the old one.
+Version history:</source>
+        <translation>Er is een nieuwere versie van Orvi Live beschikbaar: 1.1.7
+Wilt u Orvi Live afsluiten en deze nieuwste versie downloaden?
+Na het downloaden kunt u Orvi Live over de oude versie installeren.
+Versiegeschiedenis:</translation>
+    </message>
+    <message>
+        <source>history list</source>
+        <translation>geschiedenislijst</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Downloaden</translation>
+    </message>
+    <message>
+        <source>Skip this version</source>
+        <translation>Deze versie overslaan</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+%3
+Version history since your version %4:</source>
+        <translation>Er is een nieuwere versie van %1 beschikbaar: %2
+%3
+Geschiedenis sinds uw versie %4:</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+Version history since your version %3:</source>
+        <translation>Er is een nieuwere versie van %1 beschikbaar: %2
+Geschiedenis sinds uw versie %3:</translation>
     </message>
 </context>
 </TS>

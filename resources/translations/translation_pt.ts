@@ -755,6 +755,10 @@ CUE</translation>
 <context>
     <name>Options</name>
     <message>
+        <source>No configuration available</source>
+        <translation>Nenhuma configuração disponível</translation>
+    </message>
+    <message>
         <source>Options</source>
         <translation>Opções</translation>
     </message>
@@ -1698,6 +1702,53 @@ Mude-lhe o nome no seu servidor web.</translation>
 </source>
         <translation>Chamada recebida de:
 </translation>
+    </message>
+</context>
+<context>
+    <name>swupdate</name>
+    <message>
+        <source>Update</source>
+        <translation>Atualização</translation>
+    </message>
+    <message>
+        <source>A newer version of Orvi Live is available: 1.1.7
+Do you want to quit Orvi Live and download this latest version ?
+After downloading you can install Orvi Live over the old one.
+Version history:</source>
+        <translation>Está disponível uma versão mais recente do Orvi Live: 1.1.7
+Deseja sair do Orvi Live e transferir esta versão?
+Depois de transferir, pode instalar o Orvi Live sobre a versão antiga.
+Histórico de versões:</translation>
+    </message>
+    <message>
+        <source>history list</source>
+        <translation>lista do histórico</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Transferir</translation>
+    </message>
+    <message>
+        <source>Skip this version</source>
+        <translation>Ignorar esta versão</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+%3
+Version history since your version %4:</source>
+        <translation>Está disponível uma versão mais recente de %1: %2
+%3
+Histórico desde a sua versão %4:</translation>
+    </message>
+    <message>
+        <source>A newer version of %1 is available: %2
+Version history since your version %3:</source>
+        <translation>Está disponível uma versão mais recente de %1: %2
+Histórico desde a sua versão %3:</translation>
     </message>
 </context>
 </TS>

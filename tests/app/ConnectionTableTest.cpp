@@ -8,6 +8,7 @@
 #include "app/about.h"
 #include "app/callwarning.h"
 #include "app/xplatform.h"
+#include "settings/RemoteConfigSource.h"
 #include "controller/CLiveLib.h"
 #include "app/common/AppGlobals.h"
 #include "app/common/ConnectionBook.h"
@@ -227,6 +228,9 @@ QObject *ObjectNamed(MainWindow *window, const std::string &name) {
     }
     if (name == "live view") {
         return FindByClass(window, "LiveWindow");
+    }
+    if (name == "remote-configuration source") {
+        return window->configSource();
     }
     if (name == "xplatform") {
         return &platform;
