@@ -13,7 +13,8 @@
 namespace remoteconfig {
 
 // The object a configuration body holds: a top-level JSON object, or none
-// (not JSON, another JSON type, trailing garbage).
+// (not JSON, another JSON type, trailing garbage, an object naming a key
+// twice).
 std::optional<QJsonObject> ParseBody(const QByteArray &body);
 
 // A key counts as given when the object holds it with any value, null too.
