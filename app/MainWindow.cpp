@@ -15,6 +15,7 @@
 #include "settings/RemoteConfigSource.h"
 #include "settings/chooseaudioio.h"
 #include "settings/swupdate.h"
+#include "stations/ChooseURL.h"
 #include "stations/addstation.h"
 #include "stations/choosestation.h"
 #include "ui_MainWindow.h"
@@ -60,8 +61,10 @@ bool OnItsScreen(const QRect &rect) {
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
-    controller_ = new CLiveLib(this, LivelibEngineFactory());
+MainWindow::MainWindow(QWidget *parent) : MainWindow(parent, LivelibEngineFactory()) {}
+
+MainWindow::MainWindow(QWidget *parent, LiveEngineFactory engines) : QMainWindow(parent) {
+    controller_ = new CLiveLib(this, std::move(engines));
     ControlLiveLib = controller_;
     connect(controller_, &QObject::destroyed, [] { ControlLiveLib = nullptr; });
 
@@ -91,20 +94,20 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     connections_.Connect(about_, &about::SwitchToLive, this, &MainWindow::ShowLiveWindow,
                          "ShowLiveWindow", Qt::AutoConnection);
 
-    // Hands the stored audio devices to the controller at once.
+    // Hands the stored audio devices to the controller at once. The video
+    // input dialog comes with the camera.
     audioDialog_ = new chooseaudioio(this);
 
     // The scrambler's key first: the settings dialog reads scrambled values.
     GetUUID();
     options_ = new Options(this);
-    connections_.Connect(options_, &Options::signalBackupData, this, &MainWindow::doBackupData,
-                         "doBackupData", Qt::QueuedConnection);
-    connections_.Connect(options_, &Options::signalRestoreData, this, &MainWindow::doRestoreData,
-                         "doRestoreData", Qt::QueuedConnection);
+    SetOptions();
 
     AdaptMenus();
     CreateStationChooser();
     CreateConfigSource();
+    ConnectOptions();
+    ConnectMenus();
     RestoreGeometry();
 
     stack_ = new QStackedWidget(nullptr);
@@ -115,6 +118,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent) {
     ConnectPlatform();
 
     stack_->show();
+    SetOptions();
     ui->actionOpen_file_for_playing->setVisible(false);
     ui->actionChoose_file_for_recording->setVisible(false);
 }
@@ -128,6 +132,8 @@ MainWindow::~MainWindow() {
     chooser_ = nullptr;
     delete audioDialog_;
     audioDialog_ = nullptr;
+    delete urlDialog_;
+    urlDialog_ = nullptr;
     delete live_;
     live_ = nullptr;
     delete about_;
@@ -198,27 +204,21 @@ void MainWindow::SetApplicationFont(double devicePixelRatio) {
     QApplication::setFont(font);
 }
 
-// The menu entries that need no settings: the editor stays hidden, the upload
-// entries get their own names and keys. Entries governed by the settings
-// switches stay hidden until the settings say otherwise.
+// The editor entry stays hidden; the Presence menu and the upload entries
+// follow the settings' switches, and the upload entries get their own names
+// and keys.
 void MainWindow::AdaptMenus() {
     ui->actionAudio_Editor->setVisible(false);
-    ui->menuPresence->menuAction()->setVisible(false);
-    for (QAction *entry :
-         {ui->actionAFT, ui->actionFTP, ui->actionDIRA, ui->actionFT, ui->actionSTORY}) {
-        entry->setVisible(false);
-    }
+    ui->menuPresence->menuAction()->setVisible(options_->m_Presence);
+    ui->actionAFT->setVisible(options_->m_AFT);
+    ui->actionFTP->setVisible(options_->m_FTP);
+    ui->actionDIRA->setVisible(options_->m_DIRA);
+    ui->actionFT->setVisible(options_->m_FT);
+    ui->actionSTORY->setVisible(options_->m_STORY);
     ui->actionAFT->setText(QStringLiteral("DigaMailbox"));
     ui->actionAFT->setShortcut(QKeySequence(QStringLiteral("D")));
     ui->actionDIRA->setShortcut(QKeySequence(QStringLiteral("I")));
     ui->actionFTP->setShortcut(QKeySequence(QStringLiteral("F")));
-
-    connections_.Connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::ShowAboutWindow,
-                         "ShowAboutWindow", Qt::AutoConnection);
-    connections_.Connect(ui->actionExit, &QAction::triggered, this, &MainWindow::close, "close",
-                         Qt::AutoConnection);
-    connections_.Connect(ui->actionAdd_Station, &QAction::triggered, this, &MainWindow::AddStation,
-                         "AddStation", Qt::AutoConnection);
 }
 
 // The chooser loads the phone books and hands the last station to the
@@ -259,10 +259,76 @@ void MainWindow::CreateConfigSource() {
 
 void MainWindow::CreateUpdateDialog() {
     updateDialog_ = new swupdate(this, options_->m_AutoCheckUpdates);
+    connections_.Connect(updateDialog_, &swupdate::hideme, this, &MainWindow::HideSWUpdate,
+                         "HideSWUpdate", Qt::QueuedConnection);
     connections_.Connect(updateDialog_, &swupdate::quitmain, this, &MainWindow::close, "close",
                          Qt::AutoConnection);
     connections_.Connect(options_, &Options::CheckForUpdates, updateDialog_,
                          &swupdate::CheckForUpdates, "CheckForUpdates", Qt::AutoConnection);
+}
+
+// The constructor's connections in the order of the window's wiring table;
+// the ones made with the chooser above keep their place there.
+void MainWindow::ConnectOptions() {
+    ConnectionBook &book = connections_;
+    book.Connect(options_, &Options::NewOptions, this, &MainWindow::NewOptions, "NewOptions",
+                 Qt::AutoConnection);
+    // Queued wherever a dialog hides itself: it finishes its own handler first.
+    book.Connect(options_, &Options::hideme, this, &MainWindow::HideOptions, "HideOptions",
+                 Qt::QueuedConnection);
+    book.Connect(options_, &Options::signalBackupData, this, &MainWindow::doBackupData,
+                 "doBackupData", Qt::QueuedConnection);
+    book.Connect(options_, &Options::signalRestoreData, this, &MainWindow::doRestoreData,
+                 "doRestoreData", Qt::QueuedConnection);
+    book.Connect(options_, &Options::NewPbURL, this, &MainWindow::NewPhonebookURL,
+                 "NewPhonebookURL", Qt::QueuedConnection);
+    book.Connect(chooser_, &choosestation::PhonebookFromInternet, this,
+                 &MainWindow::PhonebookFromInternet, "PhonebookFromInternet", Qt::AutoConnection);
+    book.Connect(controller_, &CLiveLib::ShowVideoPlay, this, &MainWindow::ShowVideoPlay,
+                 "ShowVideoPlay", Qt::AutoConnection);
+    book.Connect(chooser_, &choosestation::AddFromFile, this, &MainWindow::PhonebookFromFile,
+                 "PhonebookFromFile", Qt::AutoConnection);
+    book.Connect(chooser_, &choosestation::hideme, this, &MainWindow::HideChooseStation,
+                 "HideChooseStation", Qt::QueuedConnection);
+    book.Connect(controller_, &CLiveLib::LiveActive, this, &MainWindow::LiveActive, "LiveActive",
+                 Qt::AutoConnection);
+}
+
+// The menu entries' commands. The presence entries reach their handlers by
+// their names, through the form.
+void MainWindow::ConnectMenus() {
+    struct Entry {
+        QAction *action;
+        void (MainWindow::*command)();
+        const char *name;
+    };
+    const Entry entries[] = {
+        {ui->actionOpen_file_for_playing, &MainWindow::FileForPlaying, "FileForPlaying"},
+        {ui->actionChoose_file_for_recording, &MainWindow::FileForRecording, "FileForRecording"},
+        {ui->actionFrom_file, &MainWindow::PhonebookFromFile, "PhonebookFromFile"},
+        {ui->actionFrom_internet, &MainWindow::PhonebookFromInternetMenu,
+         "PhonebookFromInternetMenu"},
+        {ui->actionAdd_Station, &MainWindow::AddStation, "AddStation"},
+        {ui->actionAudio_Editor, &MainWindow::AddEditor, "AddEditor"},
+        {ui->actionAFT, &MainWindow::ShowAFT, "ShowAFT"},
+        {ui->actionFTP, &MainWindow::ShowFTP, "ShowFTP"},
+        {ui->actionFT, &MainWindow::ShowFT, "ShowFT"},
+        {ui->actionDIRA, &MainWindow::ShowDIRA, "ShowDIRA"},
+        {ui->actionSTORY, &MainWindow::ShowSTORY, "ShowSTORY"},
+        {ui->actionSelect_a_station, &MainWindow::ChooseStations, "ChooseStations"},
+        {ui->actionSelect_audio_I_O, &MainWindow::SelectAudioIO, "SelectAudioIO"},
+        {ui->actionSelect_video_I_O, &MainWindow::SelectVideoIO, "SelectVideoIO"},
+        {ui->actionAbout, &MainWindow::ShowAboutWindow, "ShowAboutWindow"},
+    };
+    for (const Entry &entry : entries) {
+        connections_.Connect(entry.action, &QAction::triggered, this, entry.command, entry.name,
+                             Qt::AutoConnection);
+    }
+    void (MainWindow::*allTabs)() = &MainWindow::ShowOptions;
+    connections_.Connect(ui->actionOptions, &QAction::triggered, this, allTabs, "ShowOptions",
+                         Qt::AutoConnection);
+    connections_.Connect(ui->actionExit, &QAction::triggered, this, &MainWindow::close, "close",
+                         Qt::AutoConnection);
 }
 
 // The editor is shown before it is loaded: showing reloads the previous
@@ -312,6 +378,12 @@ void MainWindow::RestoreGeometry() {
 }
 
 void MainWindow::ActivateMe() {
+    // An update on offer stays in front until the user answered it.
+    if (updateDialog_ != nullptr && !updateDialog_->isHidden()) {
+        updateDialog_->raise();
+        return;
+    }
+    CheckVideoInUpdate();
     repaint();
     activateWindow();
     if (stack_ != nullptr && stack_->currentWidget() != nullptr) {
@@ -333,13 +405,6 @@ void MainWindow::newURL(QString url) {
     if (chooser_ != nullptr) {
         chooser_->AddStationFromURI(url);
     }
-}
-
-void MainWindow::ShowAboutWindow() { about_->show(); }
-
-void MainWindow::ShowLiveWindow() {
-    about_->hide();
-    ActivateMe();
 }
 
 void MainWindow::BringForward() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/common/ConnectionBook.h"
+#include "controller/LiveEngine.h"
 #include "stations/StationProfile.h"
 
 #include <QByteArray>
@@ -14,6 +15,9 @@
 #include <QString>
 
 class CLiveLib;
+class ChooseURL;
+class QAction;
+class QTranslator;
 class chooseaudioio;
 class Options;
 class LiveWindow;
@@ -35,6 +39,9 @@ class MainWindow : public QMainWindow {
 
   public:
     explicit MainWindow(QWidget *parent = nullptr);
+    // The controller makes its engines with the given factory (tests hand
+    // in a scripted engine; the program the real one).
+    MainWindow(QWidget *parent, LiveEngineFactory engines);
     ~MainWindow() override;
 
     // Interprets one message a later start sent: hands its station link to
@@ -55,6 +62,13 @@ class MainWindow : public QMainWindow {
     addstation *stationEditor() const { return stationEditor_; }
     LiveWindow *liveView() const { return live_; }
     asktocall *callPrompt() const { return askToCall_; }
+    ChooseURL *urlDialog() const { return urlDialog_; }
+    // The interface language in use (English after a failed load).
+    QLocale::Language language() const { return language_; }
+
+    // Copies the settings dialog's values into the controller, the station
+    // chooser and the live view, then applies the interface language.
+    void SetOptions();
     QStackedWidget *stack() const { return stack_; }
     swupdate *updateDialog() const { return updateDialog_; }
     RemoteConfigSource *configSource() const { return configSource_; }
@@ -92,6 +106,71 @@ class MainWindow : public QMainWindow {
     void AskToCall(QString name);
     void HideAskToCall();
 
+    // The user's own presence, announced to SIP watchers: each entry checks
+    // itself alone. While the microphone is on the menu is off and the user
+    // is on the phone.
+    void on_actionAvailable_triggered();
+    void on_actionAway_triggered();
+    void on_actionOn_the_phone_triggered();
+    void on_actionBusy_triggered();
+    void on_actionOffline_triggered();
+    void SetOnThePhone(bool on);
+
+    // Dialogs the window owns: shown on request, hidden by their own hide
+    // request, which brings the window forward again.
+    void ChooseStations();
+    void HideChooseStation();
+    void SelectAudioIO();
+    void SelectVideoIO();
+    // The settings dialog with one page (tab) or all of them (-1).
+    void ShowOptions(int tab);
+    void ShowOptions();
+    void HideOptions();
+    void HideSWUpdate();
+    // The settings were saved or changed remotely.
+    void NewOptions();
+    // While on air the station list stays as it is.
+    void LiveActive(bool on);
+
+    // Phone books from a CSV file or from an address on the internet.
+    void PhonebookFromFile();
+    void PhonebookFromInternet(QString url);
+    void PhonebookFromInternetMenu();
+    void NewPhonebookURL(QString url);
+    void PhonebookFromInternetOk();
+    void HideChooseURL();
+
+    // The editor, the recordings browser, the upload and video windows come
+    // with their own parts of the program; until then these open nothing.
+    void AddEditor();
+    void HideEditor();
+    void FileForPlaying();
+    void FileForRecording();
+    void ChooseFile(const QObject *receiver, const char *method, QString root, QString name,
+                    QString filter, int type);
+    void ShowFTP();
+    void OpenFTP(QString file, int update);
+    void HideFTPUpload();
+    void ShowAFT();
+    void ShowDIRA();
+    void ShowFT();
+    void ShowSTORY();
+    void OpenAFT(QString file, int update);
+    void OpenDIRA(QString file, int update);
+    void OpenFT(QString file, bool update);
+    void OpenSTORY(QString file, bool update);
+    void HideAFTUpload();
+    void HideDIRAUpload();
+    void HideFTUpload();
+    void HideSTORYUpload();
+    void CheckVideoInUpdate();
+    void ShowVideoIn(bool on);
+    void ShowVideoPlay(bool on);
+
+    // Switches the interface language; 0 is the system's language.
+    void retranslate(QLocale::Language language);
+    void loadLanguage(QLocale::Language language);
+
   protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -102,13 +181,22 @@ class MainWindow : public QMainWindow {
   private:
     // Builds the live view, wires it and makes it page 0; once, at start.
     void createLiveWindow();
-    // Hands the live view its settings.
+    // Hands the live view its settings and the chooser's station.
     void initLiveWindow();
+    void GiveLiveViewItsSettings();
     void ListenForLaterStarts();
     void OpenSettingsAndDataFolder();
     void RegisterFonts();
     void SetApplicationFont(double devicePixelRatio);
     void AdaptMenus();
+    void ConnectMenus();
+    void ConnectOptions();
+    // Announces a presence value to the watchers, when an engine runs.
+    void AnnouncePresence(int value);
+    void CheckPresenceEntry(QAction *entry, int value);
+    // Hides a window of the editor or an upload, then brings the editor, or
+    // else this window, forward.
+    void AfterUploadHidden();
     void CreateStationChooser();
     void RestoreGeometry();
     void BringForward();
@@ -128,6 +216,8 @@ class MainWindow : public QMainWindow {
     choosestation *chooser_ = nullptr;
     addstation *stationEditor_ = nullptr;
     asktocall *askToCall_ = nullptr;
+    ChooseURL *urlDialog_ = nullptr;
+    QTranslator *translator_ = nullptr;
     QStackedWidget *stack_ = nullptr;
     swupdate *updateDialog_ = nullptr;
     RemoteConfigSource *configSource_ = nullptr;

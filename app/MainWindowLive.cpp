@@ -5,6 +5,7 @@
 #include "app/MicPopup.h"
 #include "app/common/AppGlobals.h"
 #include "controller/CLiveLib.h"
+#include "settings/Options.h"
 #include "settings/chooseaudioio.h"
 #include "stations/choosestation.h"
 #include "ui_MainWindow.h"
@@ -15,23 +16,31 @@
 #include <QShortcut>
 #include <QStackedWidget>
 
-namespace {
-
-bool SettingSwitch(const char *key) {
-    return inisettings->value(QLatin1String(key), false).toBool();
-}
-
-} // namespace
-
 void MainWindow::createLiveWindow() {
     live_ = new LiveWindow(this);
     ConnectionBook &book = connections_;
     book.Connect(qApp, &QGuiApplication::applicationStateChanged, live_,
                  &LiveBase::applicationStateChanged, "applicationStateChanged", Qt::AutoConnection);
+    book.Connect(live_, &LiveBase::SetOnThePhone, this, &MainWindow::SetOnThePhone,
+                 "SetOnThePhone", Qt::AutoConnection);
     book.Connect(live_, &LiveBase::UpdateLastUsed, chooser_, &choosestation::UpdateLastUsed,
                  "UpdateLastUsed", Qt::AutoConnection);
     book.Connect(live_, &LiveBase::SwitchToABout, this, &MainWindow::ShowAboutWindow,
                  "ShowAboutWindow", Qt::AutoConnection);
+    book.Connect(live_, &LiveBase::ChooseStations, this, &MainWindow::ChooseStations,
+                 "ChooseStations", Qt::AutoConnection);
+    book.Connect(live_, &LiveBase::AudioEditor, this, &MainWindow::AddEditor, "AddEditor",
+                 Qt::AutoConnection);
+    book.Connect(live_, &LiveBase::ShowFTPUpload, this, &MainWindow::ShowFTP, "ShowFTP",
+                 Qt::AutoConnection);
+    book.Connect(live_, &LiveBase::ShowAFTUpload, this, &MainWindow::ShowAFT, "ShowAFT",
+                 Qt::AutoConnection);
+    book.Connect(live_, &LiveBase::ShowDIRAUpload, this, &MainWindow::ShowDIRA, "ShowDIRA",
+                 Qt::AutoConnection);
+    book.Connect(live_, &LiveBase::ShowFTUpload, this, &MainWindow::ShowFT, "ShowFT",
+                 Qt::AutoConnection);
+    book.Connect(live_, &LiveBase::ShowSTORYUpload, this, &MainWindow::ShowSTORY, "ShowSTORY",
+                 Qt::AutoConnection);
     book.Connect(live_, &LiveBase::ActivateMainWindow, this, &MainWindow::ActivateMainWindow,
                  "ActivateMainWindow", Qt::AutoConnection);
     book.Connect(live_, &LiveBase::SettingsClicked, this, &MainWindow::SettingsClicked,
@@ -40,6 +49,8 @@ void MainWindow::createLiveWindow() {
                  "CheckStationPinCode", Qt::QueuedConnection);
     book.Connect(live_, &LiveBase::CheckStationPinCodeNow, this, &MainWindow::CheckStationPinCode,
                  "CheckStationPinCode", Qt::DirectConnection);
+    book.Connect(live_, &LiveBase::ChooseFile, this, &MainWindow::ChooseFile, "ChooseFile",
+                 Qt::AutoConnection);
     book.Connect(live_, &LiveBase::EnableMenu, ui->menuFile, &QWidget::setEnabled, "setEnabled",
                  Qt::AutoConnection);
     book.Connect(live_, &LiveBase::EnableMenu, ui->menuTools, &QWidget::setEnabled, "setEnabled",
@@ -83,13 +94,19 @@ void MainWindow::createLiveWindow() {
     stack_->setCurrentIndex(0);
 }
 
-void MainWindow::initLiveWindow() {
-    live_->buttonGuard = SettingSwitch("Options/ButtonGuard");
-    live_->setMicSliderLock(SettingSwitch("Options/MicSliderLock"));
-    live_->micMuteNotCue = SettingSwitch("Options/MicMuteNotCue");
+// The settings dialog holds the settings in force; the recording folder
+// waits for the recording part of the view.
+void MainWindow::GiveLiveViewItsSettings() {
+    live_->buttonGuard = options_->m_ButtonGuard;
+    live_->setMicSliderLock(options_->m_MicSliderLock);
+    live_->micMuteNotCue = options_->m_MicMuteNotCue;
     live_->micPopup->micMuteNotCue = live_->micMuteNotCue;
-    live_->setMicFaderAsLevel(SettingSwitch("Options/MicFaderAsLevel"));
-    live_->setShowClock(SettingSwitch("Options/ShowClock"));
+    live_->setMicFaderAsLevel(options_->m_MicFaderAsLevel);
+    live_->setShowClock(options_->m_ShowClock);
+}
+
+void MainWindow::initLiveWindow() {
+    GiveLiveViewItsSettings();
     // The chooser chose its station before the view existed: again, so the
     // view shows it.
     chooser_->SetProfile(chooser_->currentBook, chooser_->currentEntry);
