@@ -728,6 +728,30 @@ Application needs to restart</source>
 
 Das Programm muss neu starten</translation>
     </message>
+    <message>
+        <source>Load PhoneBook</source>
+        <translation>Telefonbuch laden</translation>
+    </message>
+    <message>
+        <source>Phone book loaded succesfully</source>
+        <translation>Telefonbuch erfolgreich geladen</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Cannot find %1 Translation Resource</source>
+        <translation>Übersetzungsressource für %1 nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Add phonebook from a file</source>
+        <translation>Telefonbuch aus einer Datei hinzufügen</translation>
+    </message>
+    <message>
+        <source>csv Files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
 </context>
 <context>
     <name>MicPopup</name>

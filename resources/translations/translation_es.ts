@@ -728,6 +728,30 @@ Application needs to restart</source>
 
 La aplicación debe reiniciarse</translation>
     </message>
+    <message>
+        <source>Load PhoneBook</source>
+        <translation>Cargar agenda</translation>
+    </message>
+    <message>
+        <source>Phone book loaded succesfully</source>
+        <translation>Agenda cargada correctamente</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Cannot find %1 Translation Resource</source>
+        <translation>No se encuentra el recurso de traducción %1</translation>
+    </message>
+    <message>
+        <source>Add phonebook from a file</source>
+        <translation>Añadir agenda desde un archivo</translation>
+    </message>
+    <message>
+        <source>csv Files (*.csv)</source>
+        <translation>Archivos csv (*.csv)</translation>
+    </message>
 </context>
 <context>
     <name>MicPopup</name>

@@ -728,6 +728,30 @@ Application needs to restart</source>
 
 L&apos;application doit redémarrer</translation>
     </message>
+    <message>
+        <source>Load PhoneBook</source>
+        <translation>Charger l'annuaire</translation>
+    </message>
+    <message>
+        <source>Phone book loaded succesfully</source>
+        <translation>Annuaire chargé avec succès</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Cannot find %1 Translation Resource</source>
+        <translation>Ressource de traduction %1 introuvable</translation>
+    </message>
+    <message>
+        <source>Add phonebook from a file</source>
+        <translation>Ajouter un annuaire depuis un fichier</translation>
+    </message>
+    <message>
+        <source>csv Files (*.csv)</source>
+        <translation>Fichiers csv (*.csv)</translation>
+    </message>
 </context>
 <context>
     <name>MicPopup</name>

@@ -728,6 +728,30 @@ Application needs to restart</source>
 
 L&apos;applicazione deve essere riavviata</translation>
     </message>
+    <message>
+        <source>Load PhoneBook</source>
+        <translation>Carica rubrica</translation>
+    </message>
+    <message>
+        <source>Phone book loaded succesfully</source>
+        <translation>Rubrica caricata correttamente</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Lingua</translation>
+    </message>
+    <message>
+        <source>Cannot find %1 Translation Resource</source>
+        <translation>Risorsa di traduzione %1 non trovata</translation>
+    </message>
+    <message>
+        <source>Add phonebook from a file</source>
+        <translation>Aggiungi rubrica da un file</translation>
+    </message>
+    <message>
+        <source>csv Files (*.csv)</source>
+        <translation>File csv (*.csv)</translation>
+    </message>
 </context>
 <context>
     <name>MicPopup</name>

@@ -728,6 +728,30 @@ Application needs to restart</source>
 
 Het programma moet opnieuw starten</translation>
     </message>
+    <message>
+        <source>Load PhoneBook</source>
+        <translation>Telefoonboek laden</translation>
+    </message>
+    <message>
+        <source>Phone book loaded succesfully</source>
+        <translation>Telefoonboek met succes geladen</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Taal</translation>
+    </message>
+    <message>
+        <source>Cannot find %1 Translation Resource</source>
+        <translation>Vertaalbron voor %1 niet gevonden</translation>
+    </message>
+    <message>
+        <source>Add phonebook from a file</source>
+        <translation>Telefoonboek uit een bestand toevoegen</translation>
+    </message>
+    <message>
+        <source>csv Files (*.csv)</source>
+        <translation>csv-bestanden (*.csv)</translation>
+    </message>
 </context>
 <context>
     <name>MicPopup</name>

@@ -728,6 +728,30 @@ Application needs to restart</source>
 
 A aplicação tem de reiniciar</translation>
     </message>
+    <message>
+        <source>Load PhoneBook</source>
+        <translation>Carregar lista telefónica</translation>
+    </message>
+    <message>
+        <source>Phone book loaded succesfully</source>
+        <translation>Lista telefónica carregada com sucesso</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Cannot find %1 Translation Resource</source>
+        <translation>Recurso de tradução %1 não encontrado</translation>
+    </message>
+    <message>
+        <source>Add phonebook from a file</source>
+        <translation>Adicionar lista telefónica de um ficheiro</translation>
+    </message>
+    <message>
+        <source>csv Files (*.csv)</source>
+        <translation>Ficheiros csv (*.csv)</translation>
+    </message>
 </context>
 <context>
     <name>MicPopup</name>

@@ -150,6 +150,14 @@ const Row kTable[] = {
      "notificationselected(QString)", Auto},
 };
 
+// What may still be missing: the parts of the program that come later (the
+// editor, the FTP upload window, the viewfinder), the update dialog with the
+// remote-configuration source, and the live view's remote-configuration slot
+// that comes with its recording controls.
+const char *const kLaterParts[] = {"Edit", "Upload", "ViewFinder", "swupdate",
+                                   "remote-configuration source",
+                                   "slot updateWithJSON(QJsonObject)"};
+
 // Rows made only for a while, checked by the tests of what makes them:
 // during NewPhonebookURL, choosestation::PhonebookFromInternetOk() to
 // MainWindow::PhonebookFromInternetOk() (auto); when the recordings browser
@@ -307,6 +315,9 @@ TEST(ConnectionTable, EveryRowWhosePartsExistIsMadeWithItsType) {
         }
         if (!missing.empty()) {
             std::cout << "pending (no " << missing << "): " << what << "\n";
+            EXPECT_NE(std::find(std::begin(kLaterParts), std::end(kLaterParts), missing),
+                      std::end(kLaterParts))
+                << "only the later parts' rows may wait";
             continue;
         }
         ++checked;
