@@ -151,11 +151,9 @@ const Row kTable[] = {
 };
 
 // What may still be missing: the parts of the program that come later (the
-// editor, the FTP upload window, the viewfinder), the update dialog with the
-// remote-configuration source, and the live view's remote-configuration slot
-// that comes with its recording controls.
-const char *const kLaterParts[] = {"Edit", "Upload", "ViewFinder", "swupdate",
-                                   "remote-configuration source",
+// editor, the FTP upload window, the viewfinder) and the live view's
+// remote-configuration slot that comes with its recording controls.
+const char *const kLaterParts[] = {"Edit", "Upload", "ViewFinder",
                                    "slot updateWithJSON(QJsonObject)"};
 
 // Rows made only for a while, checked by the tests of what makes them:
@@ -233,6 +231,9 @@ QObject *ObjectNamed(MainWindow *window, const std::string &name) {
     }
     if (name == "Tools menu") {
         return window->findChild<QMenu *>("menuTools");
+    }
+    if (name == "remote-configuration source") {
+        return FindByClass(window, "RemoteConfigSource");
     }
     if (name == "live view") {
         return FindByClass(window, "LiveWindow");

@@ -11,6 +11,7 @@
 #include "controller/CLiveLib.h"
 #include "settings/Options.h"
 #include "settings/chooseaudioio.h"
+#include "settings/swupdate.h"
 #include "stations/ChooseURL.h"
 #include "stations/choosestation.h"
 #include "tests/app/AppTestSupport.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSlider>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -437,6 +439,27 @@ TEST(MainWindowDialogs, ShowAndHideCommandsBringTheRightWindowForward) {
     emit window.urlDialog()->hideme();
     QCoreApplication::processEvents();
     EXPECT_EQ(window.urlDialog(), nullptr);
+}
+
+TEST(MainWindowDialogs, AnUpdateOnOfferStaysInFrontOfTheWindow) {
+    apptest::XdgSandbox sandbox;
+    MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    swupdate *update = window.updateDialog();
+    ASSERT_NE(update, nullptr);
+    update->show();
+    update->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(update));
+    window.ActivateMe();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), update);
+
+    // Once it hides the window comes forward.
+    emit update->hideme();
+    EXPECT_TRUE(apptest::ProcessEventsUntil([&] { return !update->isVisible(); }, 2000));
+    EXPECT_TRUE(apptest::ProcessEventsUntil(
+        [&] { return QApplication::activeWindow() == &window; }, 2000));
 }
 
 } // namespace
