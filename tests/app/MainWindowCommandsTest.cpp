@@ -27,6 +27,8 @@
 #include <QNetworkInterface>
 #include <QPushButton>
 #include <QSettings>
+#include <QMenuBar>
+#include <QPainter>
 #include <QSlider>
 #include <QTest>
 
@@ -460,6 +462,59 @@ TEST(MainWindowDialogs, AnUpdateOnOfferStaysInFrontOfTheWindow) {
     EXPECT_TRUE(apptest::ProcessEventsUntil([&] { return !update->isVisible(); }, 2000));
     EXPECT_TRUE(apptest::ProcessEventsUntil(
         [&] { return QApplication::activeWindow() == &window; }, 2000));
+}
+
+// The window with one menu open: the window's picture with the menu's drawn
+// where it opened, on a canvas large enough for both.
+QImage WithMenuOpen(MainWindow &window, QMenu *menu) {
+    QMenuBar *bar = window.menuBar();
+    const QPoint at = bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).bottomLeft());
+    menu->popup(at);
+    apptest::ProcessEventsUntil([] { return false; }, 100);
+    const QPixmap windowPicture = window.grab();
+    const QPixmap menuPicture = menu->grab();
+    const QPoint offset = menu->pos() - window.mapToGlobal(QPoint(0, 0));
+    const QRect area = QRect(QPoint(0, 0), windowPicture.size())
+                           .united(QRect(offset, menuPicture.size()));
+    QImage canvas(area.size(), QImage::Format_RGB32);
+    canvas.fill(Qt::darkGray);
+    QPainter painter(&canvas);
+    painter.drawPixmap(QPoint(0, 0), windowPicture);
+    painter.drawPixmap(offset, menuPicture);
+    painter.end();
+    menu->hide();
+    return canvas;
+}
+
+TEST(MainWindowMenus, PicturesOfEachMenuOpenInEnglishAndGerman) {
+    apptest::XdgSandbox sandbox;
+    DialogHook hook;
+    MainWindow window;
+    window.options()->m_Presence = true;
+    window.options()->m_FTP = true;
+    emit window.options()->NewOptions();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    struct Language {
+        QLocale::Language language;
+        const char *suffix;
+        const char *fileTitle;
+    };
+    for (const Language &l : {Language{QLocale::English, "en", "File"},
+                              Language{QLocale::German, "de", "Datei"}}) {
+        window.retranslate(l.language);
+        EXPECT_EQ(Menu(window, "menuFile")->title(), l.fileTitle);
+        for (const char *name : {"menuFile", "menuTools", "menuPresence"}) {
+            QMenu *menu = Menu(window, name);
+            const QImage closed = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage picture = WithMenuOpen(window, menu);
+            EXPECT_NE(picture.copy(closed.rect()), closed) << name << " drawn over the window";
+            const QString file =
+                apptest::ScreenshotPath(QStringLiteral("main_window_%1_%2").arg(name, l.suffix));
+            EXPECT_TRUE(picture.save(file)) << file.toStdString();
+        }
+    }
+    EXPECT_TRUE(hook.boxes.empty());
 }
 
 } // namespace
