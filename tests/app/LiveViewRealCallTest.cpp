@@ -9,6 +9,9 @@
 #include "app/RingSound.h"
 #include "app/callwarning.h"
 #include "app/xplatform.h"
+#include "app/SingleInstance.h"
+#include "app/asktocall.h"
+#include "settings/Options.h"
 #include "app/common/AppGlobals.h"
 #include "app/common/DialogRunner.h"
 #include "controller/CLiveLib.h"
@@ -19,7 +22,9 @@
 #include "tests/support/KamailioRegistrar.h"
 #include "tests/support/PeerProcess.h"
 
+#include <QDir>
 #include <QImage>
+#include <QSharedMemory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -27,7 +32,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -145,6 +153,34 @@ class RealCall : public ::testing::Test {
         }
         return out;
     }
+    // The program as the desktop's handler of station links, the way
+    // scripts/run.sh registers it, for xdg-open's generic mode.
+    void RegisterLinkHandler() {
+        const QString applications =
+            QString::fromStdString(sandbox_.dataHome()) + "/applications";
+        ASSERT_TRUE(QDir().mkpath(applications));
+        testsupport::WriteFile((applications + "/qxnav.desktop").toStdString(),
+                               std::string("[Desktop Entry]\nType=Application\nName=qxnav\nExec=") +
+                                   QXNAV_PATH + " %u\nMimeType=x-scheme-handler/orvi;\n"
+                                                "NoDisplay=true\n");
+        for (const char *name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                                 "GNOME_DESKTOP_SESSION_ID", "BROWSER", "WAYLAND_DISPLAY"}) {
+            ::unsetenv(name);
+        }
+        ::setenv("XDG_DATA_DIRS", sandbox_.tmpDir().c_str(), 1);
+        ASSERT_TRUE(testsupport::RunTool("xdg-mime",
+                                         {"default", "qxnav.desktop", "x-scheme-handler/orvi"}));
+    }
+    std::string StudioLink() const {
+        return "orvi://127.0.0.1?Host=" + std::string(BaresipPeer::kUser) + "%40" +
+               Loopback(kamailio_.UdpPort()) +
+               "&Protocol=34&Name=Studio%20Link&Username=Default%20user";
+    }
+    std::string LinkBook() const {
+        const std::string path = sandbox_.dataFolder() + "Phonebooks/URI.csv";
+        return testsupport::FileExists(path) ? testsupport::ReadFile(path) : std::string();
+    }
+
     void Click(const char *button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
 
     // REGISTERs of our account that ask to be forgotten.
@@ -265,6 +301,97 @@ TEST_F(RealCall, ClosingTheWindowDuringACallEndsItAndUnregisters) {
     EXPECT_TRUE(apptest::ProcessEventsUntil(
         [&] { return Unregistrations() > unregistrationsBefore; }, 3000))
         << kamailio_.Log();
+}
+
+// A link to the studio's account opened on the desktop: xdg-open starts the
+// program through its registered desktop entry (as scripts/run.sh registers
+// it), the new start hands the link to this running window, the station is
+// stored in the link book and offered, and "Call" calls it.
+TEST_F(RealCall, AnOpenedLinkToTheStudioIsStoredOfferedAndCalled) {
+    ASSERT_NO_FATAL_FAILURE(StartPeers());
+    ASSERT_NO_FATAL_FAILURE(OpenWindow("waitforcall"));
+    // The account's server, as the settings give it: a link may use the
+    // account only towards it.
+    Options *options = window_->options();
+    options->m_DefaultSipServer = QString::fromStdString(Loopback(kamailio_.UdpPort()));
+    options->m_DefaultUser = kOurUser;
+    options->m_DefaultPassword = kOurPassword;
+    window_->SetOptions();
+
+    // This window is the running instance a later start looks for.
+    const apptest::InstanceMarkerCleanup cleanup(InstanceMarkerKey());
+    QSharedMemory marker(InstanceMarkerKey());
+    ASSERT_TRUE(marker.create(1)) << marker.errorString().toStdString();
+    ASSERT_NO_FATAL_FAILURE(RegisterLinkHandler());
+
+    testsupport::PeerProcess opener("xdg-open", {StudioLink()});
+    std::string error;
+    ASSERT_TRUE(opener.Start(&error)) << error;
+    EXPECT_TRUE(apptest::ProcessEventsUntil(
+        [this] { return window_->callPrompt() != nullptr && window_->callPrompt()->isVisible(); },
+        20000))
+        << opener.Log();
+    ASSERT_NE(window_->callPrompt(), nullptr);
+    EXPECT_EQ(window_->callPrompt()->label(), "Added to station list:\nStudio Link");
+    EXPECT_NE(LinkBook().find("Studio Link"), std::string::npos) << LinkBook();
+    EXPECT_EQ(Button("Station")->text(), "Studio Link");
+    window_->callPrompt()->grab().save(apptest::ScreenshotPath("xvfb_link_call_prompt"));
+
+    QTest::mouseClick(window_->callPrompt()->findChild<QPushButton *>("call"), Qt::LeftButton);
+    EXPECT_TRUE(WaitForCode(5, 15000)) << Codes() << kamailio_.Log();
+    EXPECT_TRUE(baresip_.WaitForEvent("CALL_ESTABLISHED", 3000ms)) << baresip_.Log();
+    EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? "" : boxes_.front().toStdString());
+}
+
+// The same link with the program not running: xdg-open starts it with the
+// link, which it stores and offers at once.
+TEST_F(RealCall, ALinkOpenedWhileTheProgramIsNotRunningStartsItAndIsOffered) {
+    ASSERT_NO_FATAL_FAILURE(StartPeers());
+    ASSERT_NO_FATAL_FAILURE(RegisterLinkHandler());
+    const apptest::InstanceMarkerCleanup cleanup(InstanceMarkerKey());
+    // xdg-open waits for the program it started.
+    testsupport::PeerProcess opener("xdg-open", {StudioLink()});
+    std::string output;
+    ASSERT_TRUE(opener.Start(&output)) << output;
+    EXPECT_TRUE(apptest::ProcessEventsUntil(
+        [this] { return LinkBook().find("Studio Link") != std::string::npos; }, 15000))
+        << opener.Log();
+
+    // The program's windows by their title: the main window and the 491 x
+    // 143 call prompt.
+    std::string prompt, pid;
+    apptest::ProcessEventsUntil(
+        [&] {
+            std::string ids;
+            if (testsupport::RunProgram("xdotool", {"search", "--onlyvisible", "--name",
+                                                    "^ORVI LIVE FL$"},
+                                        &ids) != 0) {
+                return false;
+            }
+            std::istringstream lines(ids);
+            for (std::string id; std::getline(lines, id);) {
+                std::string geometry;
+                testsupport::RunProgram("xdotool", {"getwindowgeometry", id}, &geometry);
+                if (geometry.find("491x143") != std::string::npos) {
+                    prompt = id;
+                    testsupport::RunProgram("xdotool", {"getwindowpid", id}, &pid);
+                    return true;
+                }
+            }
+            return false;
+        },
+        15000);
+    EXPECT_FALSE(prompt.empty()) << "the call prompt shows";
+    const QString shot = apptest::ScreenshotPath("xvfb_cold_start_link_prompt");
+    EXPECT_EQ(testsupport::RunProgram("import", {"-window", "root", "PNG24:" + shot.toStdString()},
+                                      &output),
+              0)
+        << output;
+    // The program this test had started ends with the test.
+    const int started = std::atoi(pid.c_str());
+    if (started > 0) {
+        ::kill(started, SIGTERM);
+    }
 }
 
 // Incoming calls through the call dialog. The ring is counted, not played.
