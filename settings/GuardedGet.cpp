@@ -38,3 +38,11 @@ bool TakeGuardedBody(QNetworkReply *reply, QByteArray *body) {
     *body = reply->read(kGuardedMaxBodyBytes + 1);
     return body->size() <= kGuardedMaxBodyBytes;
 }
+
+void DropPendingReply(QPointer<QNetworkReply> *pending) {
+    QNetworkReply *reply = *pending;
+    *pending = nullptr;
+    if (reply != nullptr) {
+        reply->abort();
+    }
+}

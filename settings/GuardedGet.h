@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPointer>
 #include <QUrl>
 
 class QNetworkAccessManager;
@@ -24,3 +25,7 @@ QNetworkReply *StartGuardedGet(QNetworkAccessManager *manager, const QUrl &url);
 // The body of a finished reply: false when it ended with an error (TLS,
 // redirection, time-out, HTTP status) or passed the bound.
 bool TakeGuardedBody(QNetworkReply *reply, QByteArray *body);
+
+// Aborts the pending reply, if any, after forgetting it: its end, which the
+// abort may deliver at once, is then no longer taken for an answer.
+void DropPendingReply(QPointer<QNetworkReply> *pending);

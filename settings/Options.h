@@ -273,6 +273,10 @@ class Options : public QDialog {
     // Parts of the remote configuration slots.
     void ApplyRecordingFolder(const QJsonObject &obj);
     void ApplySipGroup(const QJsonObject &obj);
+    void ApplySipLogin(const QJsonObject &obj);
+    // Shows and stores the phone-book address and account (scrambled).
+    void KeepPhonebookAccount();
+    void ApplyConnectionQuality(const QJsonObject &obj);
     void ApplyQzenServerList(const QJsonObject &obj);
     void StampConfiguration();
     // Runs the platform's folder chooser; the empty text when cancelled.

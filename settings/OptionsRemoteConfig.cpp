@@ -107,22 +107,13 @@ void Options::updateWithJSON(QJsonObject obj) {
 
     ApplySipGroup(obj);
 
-    // Phone-book account.
     TakeText(obj, "pb_url", &m_pbURL);
     TakeCredential(obj, "pb_user", &m_pbUser);
     TakeCredential(obj, "pb_pw", &m_pbPassword);
-    ui->pbURL->setText(m_pbURL);
-    ui->pbuser->setText(m_pbUser);
-    ui->pbpassword->setText(m_pbPassword);
-    Store("Options/pbURL", m_pbURL);
-    StoreScrambled("Options/epbUser", m_pbUser);
-    StoreScrambled("Options/epbPassword", m_pbPassword);
+    KeepPhonebookAccount();
 
     ApplyRecordingFolder(obj);
-
-    TakeFlag(obj, "opt_disp_jitter", &m_ShowConnectionQuality);
-    ui->connectionquality->setChecked(m_ShowConnectionQuality);
-    Store("Options/ShowConnectionQuality", m_ShowConnectionQuality);
+    ApplyConnectionQuality(obj);
 
     TakeNumber(obj, "opt_rec_returnstream", &m_ReturnStreamRecording);
     ui->comboRecord->setCurrentIndex(
@@ -159,26 +150,47 @@ void Options::updateWithJSON(QJsonObject obj) {
 }
 
 void Options::ApplySipGroup(const QJsonObject &obj) {
-    TakeText(obj, "sip_srv", &m_DefaultSipServer);
-    TakeCredential(obj, "sip_uri", &m_DefaultUser);
-    TakeCredential(obj, "sip_pw", &m_DefaultPassword);
-    TakePort(obj, "sip_rtp_port", &m_RTPPort);
+    ApplySipLogin(obj);
     if (rc::Present(obj, "sip_ipv6")) {
         m_EnableIPV6 = rc::NumberOrLiteral(obj.value(QLatin1String("sip_ipv6")));
     }
     TakeFlag(obj, "sip_autoanswer", &m_AutoAnswer);
+    ui->ipv6->setChecked(m_EnableIPV6 != 0);
+    ui->autoanswer->setChecked(m_AutoAnswer);
+    Store("Options/EnableIPV6", m_EnableIPV6);
+    Store("Options/AutoAnswer", m_AutoAnswer);
+}
+
+// The default SIP server and login and the first RTP port, as both key sets
+// name them.
+void Options::ApplySipLogin(const QJsonObject &obj) {
+    TakeText(obj, "sip_srv", &m_DefaultSipServer);
+    TakeCredential(obj, "sip_uri", &m_DefaultUser);
+    TakeCredential(obj, "sip_pw", &m_DefaultPassword);
+    TakePort(obj, "sip_rtp_port", &m_RTPPort);
     ui->Password->setText(m_DefaultPassword);
     ui->User->setText(m_DefaultUser);
     ui->sipserveredit->setText(m_DefaultSipServer);
     ui->rtpportedit->setText(QString::number(m_RTPPort));
-    ui->ipv6->setChecked(m_EnableIPV6 != 0);
-    ui->autoanswer->setChecked(m_AutoAnswer);
     StoreScrambled("Options/eDefaultUser", m_DefaultUser);
     StoreScrambled("Options/eDefaultPassword", m_DefaultPassword);
     Store("Options/DefaultSipServer", m_DefaultSipServer);
     Store("Options/RTPPort", m_RTPPort);
-    Store("Options/EnableIPV6", m_EnableIPV6);
-    Store("Options/AutoAnswer", m_AutoAnswer);
+}
+
+void Options::KeepPhonebookAccount() {
+    ui->pbURL->setText(m_pbURL);
+    ui->pbuser->setText(m_pbUser);
+    ui->pbpassword->setText(m_pbPassword);
+    Store("Options/pbURL", m_pbURL);
+    StoreScrambled("Options/epbUser", m_pbUser);
+    StoreScrambled("Options/epbPassword", m_pbPassword);
+}
+
+void Options::ApplyConnectionQuality(const QJsonObject &obj) {
+    TakeFlag(obj, "opt_disp_jitter", &m_ShowConnectionQuality);
+    ui->connectionquality->setChecked(m_ShowConnectionQuality);
+    Store("Options/ShowConnectionQuality", m_ShowConnectionQuality);
 }
 
 // A relative folder lies in the user's music folder; the folder is made when
@@ -215,36 +227,18 @@ void Options::updateWithJSON_Qzen(QJsonObject obj) {
         return;
     }
 
-    TakeText(obj, "sip_srv", &m_DefaultSipServer);
-    TakeCredential(obj, "sip_uri", &m_DefaultUser);
-    TakeCredential(obj, "sip_pw", &m_DefaultPassword);
+    ApplySipLogin(obj);
     TakeText(obj, "sip_displayname", &m_SipDisplayname);
-    TakePort(obj, "sip_rtp_port", &m_RTPPort);
-    ui->Password->setText(m_DefaultPassword);
-    ui->User->setText(m_DefaultUser);
     ui->sipdisplayname->setText(m_SipDisplayname);
-    ui->sipserveredit->setText(m_DefaultSipServer);
-    ui->rtpportedit->setText(QString::number(m_RTPPort));
-    StoreScrambled("Options/eDefaultUser", m_DefaultUser);
-    StoreScrambled("Options/eDefaultPassword", m_DefaultPassword);
-    Store("Options/DefaultSipServer", m_DefaultSipServer);
     Store("Options/SipDisplayname", m_SipDisplayname);
-    Store("Options/RTPPort", m_RTPPort);
 
     // The phone-book server is reached with the SIP login.
     TakeText(obj, "pb_url", &m_pbURL);
     m_pbUser = m_DefaultUser;
     m_pbPassword = m_DefaultPassword;
-    ui->pbURL->setText(m_pbURL);
-    ui->pbuser->setText(m_pbUser);
-    ui->pbpassword->setText(m_pbPassword);
-    Store("Options/pbURL", m_pbURL);
-    StoreScrambled("Options/epbUser", m_pbUser);
-    StoreScrambled("Options/epbPassword", m_pbPassword);
+    KeepPhonebookAccount();
 
-    TakeFlag(obj, "opt_disp_jitter", &m_ShowConnectionQuality);
-    ui->connectionquality->setChecked(m_ShowConnectionQuality);
-    Store("Options/ShowConnectionQuality", m_ShowConnectionQuality);
+    ApplyConnectionQuality(obj);
 
     TakeFlag(obj, "opt_autoload_rec", &m_AutoLoadRecording);
     Store("Options/AutoLoadRecording", m_AutoLoadRecording);

@@ -33,11 +33,7 @@ RemoteConfigSource::RemoteConfigSource(QObject *parent) : QObject(parent) {
 }
 
 RemoteConfigSource::~RemoteConfigSource() {
-    if (!pending_.isNull()) {
-        QNetworkReply *reply = pending_;
-        pending_ = nullptr;
-        reply->abort();
-    }
+    DropPendingReply(&pending_);
 }
 
 QUrl RemoteConfigSource::ConfiguredLocation() {
@@ -72,12 +68,7 @@ void RemoteConfigSource::FetchAtStart() {
 }
 
 void RemoteConfigSource::requestConfig() {
-    if (!pending_.isNull()) {
-        // The newer request answers; the older one's end is not delivered.
-        QNetworkReply *old = pending_;
-        pending_ = nullptr;
-        old->abort();
-    }
+    DropPendingReply(&pending_);
     const QUrl location = ConfiguredLocation();
     if (location.isEmpty()) {
         Fail(location, "no usable location set");

@@ -76,11 +76,7 @@ swupdate::swupdate(QWidget *parent, bool autoCheck, const QString &serverAddress
 }
 
 swupdate::~swupdate() {
-    if (!pending_.isNull()) {
-        QNetworkReply *reply = pending_;
-        pending_ = nullptr;
-        reply->abort();
-    }
+    DropPendingReply(&pending_);
     delete ui;
 }
 
@@ -101,12 +97,7 @@ QUrl swupdate::VersionsFileUrl() const {
 void swupdate::CheckForUpdates() {
     inisettings->setValue(QLatin1String(kLastKey), QDate::currentDate());
     sinceRequest_.start();
-    if (!pending_.isNull()) {
-        // Its finish, if it still comes, is no longer ours to read.
-        QNetworkReply *old = pending_;
-        pending_ = nullptr;
-        old->abort();
-    }
+    DropPendingReply(&pending_);
     const QUrl url = VersionsFileUrl();
     if (url.isEmpty()) {
         return;

@@ -8,7 +8,7 @@
 #include "settings/Options.h"
 #include "settings/RemoteConfigSource.h"
 #include "tests/settings/SettingsStoreFixture.h"
-#include "tests/settings/SmallWebServer.h"
+#include "tests/stations/download/DownloadFixture.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -23,7 +23,7 @@ namespace {
 
 using settingstest::CrudiniGet;
 using settingstest::Field;
-using settingstest::SmallWebServer;
+using downloadtest::PhonebookServer;
 
 class RemoteConfigPeer : public settingstest::SettingsStoreTest {
   protected:
@@ -148,10 +148,10 @@ TEST_F(RemoteConfigPeer, ValuesFromAFileFollowTheRules) {
 }
 
 TEST_F(RemoteConfigPeer, ValuesFromTheTlsServer) {
-    SmallWebServer server(SmallWebServer::Tls::TestCa);
+    PhonebookServer server(PhonebookServer::Tls::TestCa);
     std::string why;
     ASSERT_TRUE(server.Start(&why)) << why;
-    server.Serve("a.json", R"({"aft_on": true, "sip_rtp_port": 5062, "pb_user": "Ωmega",
+    server.ServeFile("a.json", R"({"aft_on": true, "sip_rtp_port": 5062, "pb_user": "Ωmega",
                                "sip_uri": "reporter", "opt_rec_location": "Rec"})");
     Fetch(ConfigFile(R"({"pb_user": "kept"})"));
     Fetch(server.Base() + "/a.json");
@@ -161,19 +161,19 @@ TEST_F(RemoteConfigPeer, ValuesFromTheTlsServer) {
     // A user name the scrambler cannot keep is not taken.
     EXPECT_EQ(Options::decrypt(QString::fromStdString(Get("Options", "epbUser"))), "kept");
     EXPECT_EQ(Get("Options", "DefaultRecordingFolder"), home_.path() + "/Music/Rec");
-    ASSERT_EQ(server.Gets().size(), 1u);
-    EXPECT_EQ(server.Gets()[0].headers.value("User-Agent"), "OrviLiveFL(_4.2.1_)MAC");
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].headers.value("User-Agent"), "OrviLiveFL(_4.2.1_)MAC");
 }
 
 TEST_F(RemoteConfigPeer, NoUsableConfigurationLeavesTheFileAsItWas) {
-    SmallWebServer plain(SmallWebServer::Tls::None);
-    SmallWebServer untrusted(SmallWebServer::Tls::Untrusted);
+    PhonebookServer plain(PhonebookServer::Tls::None);
+    PhonebookServer untrusted(PhonebookServer::Tls::Untrusted);
     std::string why;
     ASSERT_TRUE(plain.Start(&why)) << why;
     ASSERT_TRUE(untrusted.Start(&why)) << why;
     const std::string valid = R"({"aft_on": 1, "sip_srv": "evil.example"})";
-    plain.Serve("c.json", valid);
-    untrusted.Serve("c.json", valid);
+    plain.ServeFile("c.json", valid);
+    untrusted.ServeFile("c.json", valid);
     testsupport::TempDir traceDir;
     SetTraceFileName(traceDir.File("libtrace.txt").c_str());
     TraceLevel = 1;
@@ -202,7 +202,7 @@ TEST_F(RemoteConfigPeer, NoUsableConfigurationLeavesTheFileAsItWas) {
         EXPECT_EQ(Checksum(), before);
     }
     TraceLevel = 0;
-    EXPECT_TRUE(plain.Gets().empty()) << "plain http is never asked";
+    EXPECT_TRUE(plain.Requests().empty()) << "plain http is never asked";
     const std::string trace = testsupport::ReadFile(traceDir.File("libtrace.txt"));
     EXPECT_NE(trace.find("Remote configuration https://127.0.0.1:"), std::string::npos) << trace;
     EXPECT_EQ(trace.find("secret"), std::string::npos) << trace;

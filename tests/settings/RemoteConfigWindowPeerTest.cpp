@@ -9,7 +9,7 @@
 #include "settings/RemoteConfigSource.h"
 #include "settings/swupdate.h"
 #include "tests/settings/SettingsStoreFixture.h"
-#include "tests/settings/SmallWebServer.h"
+#include "tests/stations/download/DownloadFixture.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -23,10 +23,10 @@ namespace {
 TEST(RemoteConfigWindowPeer, ThePhoneBookOfTheConfigurationIsFetchedByTheChooser) {
     apptest::XdgSandbox sandbox;
     std::memset(UUIDbuf, 0, sizeof UUIDbuf);
-    settingstest::SmallWebServer server(settingstest::SmallWebServer::Tls::None);
+    downloadtest::PhonebookServer server(downloadtest::PhonebookServer::Tls::None);
     std::string why;
     ASSERT_TRUE(server.Start(&why)) << why;
-    server.Serve("book.csv", "profile,Server,User,Password\nStudio,studio.example,,\n");
+    server.ServeFile("book.csv", "profile,Server,User,Password\nStudio,studio.example,,\n");
     testsupport::TempDir dir;
     const std::string config = dir.File("config.json");
     testsupport::WriteFile(config, "{\"pb_url\": \"" + server.Base().toStdString() +
@@ -45,7 +45,7 @@ TEST(RemoteConfigWindowPeer, ThePhoneBookOfTheConfigurationIsFetchedByTheChooser
         QSignalSpy delivered(window.configSource(), &RemoteConfigSource::updateWithJSON);
         EXPECT_TRUE(apptest::ProcessEventsUntil(
             [&] {
-                for (const settingstest::SeenGet &get : server.Gets()) {
+                for (const downloadtest::SeenRequest &get : server.Requests()) {
                     if (get.path == "/book.csv") {
                         return true;
                     }

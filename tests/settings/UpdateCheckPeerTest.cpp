@@ -1,11 +1,12 @@
-// The update check against python3's web server over TLS on loopback (a test
-// CA this process trusts); crudini reads what was stored.
+// The update check against python3's web server over TLS on loopback (the
+// phone-book tests' server, with a test CA this process trusts); crudini
+// reads what was stored.
 #include "app/common/AppGlobals.h"
 #include "controller/CLiveLib.h"
 #include "settings/WebAddressOpener.h"
 #include "settings/swupdate.h"
 #include "tests/settings/SettingsStoreFixture.h"
-#include "tests/settings/SmallWebServer.h"
+#include "tests/stations/download/DownloadFixture.h"
 
 #include <QDate>
 #include <QLabel>
@@ -23,7 +24,7 @@ namespace {
 
 using settingstest::CrudiniGet;
 using settingstest::Field;
-using settingstest::SmallWebServer;
+using downloadtest::PhonebookServer;
 
 const char kVersionsPath[] = "versions/OrviLiveFL_MAC_versions.txt";
 
@@ -34,19 +35,6 @@ const char kVersionsFile[] = "version=\"99.0.0\"\n"
                              "history_4.2.1=\"This one.\"\n"
                              "history_5.0=\"Five.\"\n"
                              "history_99.0.0=\"Ninety-nine.\"\n";
-
-// Waits, processing events, until the condition holds or the bound passes.
-bool WaitFor(const std::function<bool()> &condition, int boundMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > boundMs) {
-            return false;
-        }
-        QTest::qWait(10);
-    }
-    return true;
-}
 
 class UpdateCheckPeer : public settingstest::SettingsStoreTest {
   protected:
@@ -59,10 +47,10 @@ class UpdateCheckPeer : public settingstest::SettingsStoreTest {
         SettingsStoreTest::TearDown();
     }
 
-    void StartServer(SmallWebServer &server) {
+    void StartServer(PhonebookServer &server) {
         std::string why;
         ASSERT_TRUE(server.Start(&why)) << why;
-        server.Serve(kVersionsPath, kVersionsFile);
+        server.ServeFile(kVersionsPath, kVersionsFile);
     }
 
     // Runs one check of a dialog made without automatic checks and waits
@@ -73,7 +61,7 @@ class UpdateCheckPeer : public settingstest::SettingsStoreTest {
         EXPECT_NE(manager, nullptr);
         QSignalSpy finished(manager, &QNetworkAccessManager::finished);
         dialog->CheckForUpdates();
-        EXPECT_TRUE(WaitFor([&] { return finished.count() > 0; }, 20000)) << "no reply";
+        EXPECT_TRUE(apptest::ProcessEventsUntil([&] { return finished.count() > 0; }, 20000)) << "no reply";
         QCoreApplication::processEvents();
         return dialog;
     }
@@ -84,11 +72,11 @@ class UpdateCheckPeer : public settingstest::SettingsStoreTest {
 };
 
 TEST_F(UpdateCheckPeer, ANewerVersionIsFetchedStoredAndShownWithTheNewerHistoryOnly) {
-    SmallWebServer server(SmallWebServer::Tls::TestCa);
+    PhonebookServer server(PhonebookServer::Tls::TestCa);
     StartServer(server);
     std::unique_ptr<swupdate> dialog = Check(server.Base());
 
-    const std::vector<settingstest::SeenGet> gets = server.Gets();
+    const std::vector<downloadtest::SeenRequest> gets = server.Requests();
     ASSERT_EQ(gets.size(), 1u);
     EXPECT_EQ(gets[0].path, "/versions/OrviLiveFL_MAC_versions.txt");
     EXPECT_EQ(gets[0].headers.value("User-Agent"), "OrviLiveFL(_4.2.1_)MAC");
@@ -121,18 +109,20 @@ TEST_F(UpdateCheckPeer, ANewerVersionIsFetchedStoredAndShownWithTheNewerHistoryO
 }
 
 TEST_F(UpdateCheckPeer, RefusedAnswersLeaveTheLastVersion) {
-    SmallWebServer trusted(SmallWebServer::Tls::TestCa);
+    PhonebookServer trusted(PhonebookServer::Tls::TestCa);
     StartServer(trusted);
-    SmallWebServer untrusted(SmallWebServer::Tls::Untrusted);
+    PhonebookServer untrusted(PhonebookServer::Tls::Untrusted);
     StartServer(untrusted);
-    trusted.Serve("huge/" + std::string(kVersionsPath), std::string(1024 * 1024 + 1, 'x'));
+    trusted.ServeFile("huge/" + std::string(kVersionsPath), std::string(1024 * 1024 + 1, 'x'));
     const struct {
         const char *what;
         QString base;
     } rows[] = {
         {"a certificate nobody vouches for", untrusted.Base()},
-        {"a redirection to http://", trusted.Base() + "/tohttp"},
-        {"six redirections", trusted.Base() + "/hop/5"},
+        {"a redirection to http://",
+         trusted.Base() + "/to/" +
+             QUrl::toPercentEncoding("http://" + trusted.HostPort() + "/" + kVersionsPath)},
+        {"six redirections", trusted.Base() + "/moved/5"},
         {"a body over 1 MiB", trusted.Base() + "/huge"},
         {"no such file", trusted.Base() + "/missing"},
     };
@@ -144,12 +134,12 @@ TEST_F(UpdateCheckPeer, RefusedAnswersLeaveTheLastVersion) {
         EXPECT_FALSE(dialog->isVisible());
     }
     // Five redirections are followed.
-    std::unique_ptr<swupdate> dialog = Check(trusted.Base() + "/hop/4");
+    std::unique_ptr<swupdate> dialog = Check(trusted.Base() + "/moved/4");
     EXPECT_EQ(Stored("Update check/lastversion"), "99.0.0");
 }
 
 TEST_F(UpdateCheckPeer, ASlowAnswerIsStoredAndShownAtTheNextStart) {
-    SmallWebServer server(SmallWebServer::Tls::TestCa);
+    PhonebookServer server(PhonebookServer::Tls::TestCa);
     StartServer(server);
     {
         std::unique_ptr<swupdate> dialog = Check(server.Base() + "/slow/1500");
@@ -160,11 +150,11 @@ TEST_F(UpdateCheckPeer, ASlowAnswerIsStoredAndShownAtTheNextStart) {
     swupdate next(nullptr, true, server.Base());
     EXPECT_TRUE(next.isVisible());
     QTest::qWait(200);
-    EXPECT_EQ(server.Gets().size(), 1u);
+    EXPECT_EQ(server.Requests().size(), 1u);
 }
 
 TEST_F(UpdateCheckPeer, AutomaticChecksRunWhenTheLastIsTwoDaysOldOrInTheFuture) {
-    SmallWebServer server(SmallWebServer::Tls::TestCa);
+    PhonebookServer server(PhonebookServer::Tls::TestCa);
     StartServer(server);
     {
         // First start: today is noted, nothing asked, nothing shown.
@@ -185,11 +175,11 @@ TEST_F(UpdateCheckPeer, AutomaticChecksRunWhenTheLastIsTwoDaysOldOrInTheFuture) 
         swupdate dialog(nullptr, true, server.Base());
         expected += row.asks ? 1 : 0;
         if (row.asks) {
-            EXPECT_TRUE(WaitFor([&] { return dialog.isVisible(); }, 20000));
+            EXPECT_TRUE(apptest::ProcessEventsUntil([&] { return dialog.isVisible(); }, 20000));
         } else {
             QTest::qWait(300);
         }
-        EXPECT_EQ(server.Gets().size(), expected);
+        EXPECT_EQ(server.Requests().size(), expected);
         EXPECT_EQ(inisettings->value("Update check/last").toDate(),
                   row.asks ? today : today.addDays(-row.daysAgo));
     }

@@ -4,7 +4,8 @@
   phonebook_server.py ROOT PORTFILE LOG [--tls CERT KEY]
 
 GET serves files below ROOT/files (the query is ignored), and these paths:
-  /moved/<n>/<name>   302 to /moved/<n-1>/<name>, at 0 to /<name>
+  /moved/<n>/<name>   302 to /moved/<n-1>/<name>, at 0 to /<name> (<name> may
+                      hold further parts)
   /loop/<name>        302 to itself
   /status/<code>      that status without a Location header
   /to/<target>/<name> 302 to <target> (percent-decoded)
@@ -12,6 +13,7 @@ GET serves files below ROOT/files (the query is ignored), and these paths:
   /trickle/<s>/<name> the file one byte at a time over <s> seconds
   /silent/<name>      headers never sent; the connection stays open
   /big/<mib>/<name>   <mib> MiB of "x"
+  /slow/<ms>/<name>   waits <ms>, then answers as for /<name>
 POST answers with ROOT/answers/<last part of the path>__<last pair of the
 body>, or <last part>__ when the body holds only username and pwdhash;
 404 when there is no such file.
@@ -73,9 +75,14 @@ class Handler(BaseHTTPRequestHandler):
         self.record()
         path, _, query = self.path.partition("?")
         parts = path.strip("/").split("/")
+        if parts[0] == "slow" and len(parts) > 2:
+            time.sleep(int(parts[1]) / 1000.0)
+            path = "/" + "/".join(parts[2:])
+            parts = parts[2:]
         if parts[0] == "moved":
             n = int(parts[1])
-            target = "/" + parts[2] if n == 0 else "/moved/%d/%s" % (n - 1, parts[2])
+            rest = "/".join(parts[2:])
+            target = "/" + rest if n == 0 else "/moved/%d/%s" % (n - 1, rest)
             self.answer(302, b"", [("Location", target)])
         elif parts[0] == "loop":
             self.answer(302, b"", [("Location", path)])
