@@ -124,6 +124,10 @@ MainWindow::MainWindow(QWidget *parent, LiveEngineFactory engines) : QMainWindow
 }
 
 MainWindow::~MainWindow() {
+    delete ftpUpload_;
+    ftpUpload_ = nullptr;
+    delete editor_;
+    editor_ = nullptr;
     delete updateDialog_;
     updateDialog_ = nullptr;
     delete stationEditor_;

@@ -4,6 +4,7 @@
 // connections between its parts through one connection book. GUI thread only.
 #pragma once
 
+#include "app/LaterParts.h"
 #include "app/common/ConnectionBook.h"
 #include "controller/LiveEngine.h"
 #include "stations/StationProfile.h"
@@ -63,6 +64,11 @@ class MainWindow : public QMainWindow {
     LiveWindow *liveView() const { return live_; }
     asktocall *callPrompt() const { return askToCall_; }
     ChooseURL *urlDialog() const { return urlDialog_; }
+    // Makers of the editor and the FTP upload window, from the parts of the
+    // program that bring them; until given, their commands open nothing.
+    void setLaterPartMakers(LaterPartMakers makers) { makers_ = std::move(makers); }
+    EditorWindow *editor() const { return editor_; }
+    UploadWindow *ftpUpload() const { return ftpUpload_; }
     // The interface language in use (English after a failed load).
     QLocale::Language language() const { return language_; }
 
@@ -217,6 +223,9 @@ class MainWindow : public QMainWindow {
     addstation *stationEditor_ = nullptr;
     asktocall *askToCall_ = nullptr;
     ChooseURL *urlDialog_ = nullptr;
+    LaterPartMakers makers_;
+    EditorWindow *editor_ = nullptr;
+    UploadWindow *ftpUpload_ = nullptr;
     QTranslator *translator_ = nullptr;
     QStackedWidget *stack_ = nullptr;
     swupdate *updateDialog_ = nullptr;

@@ -30,8 +30,8 @@ void MainWindow::retranslate(QLocale::Language language) {
 
     ui->retranslateUi(this);
     setWindowTitle(QLatin1String(kWindowTitle));
-    // The editor, the upload windows and the video dialog join here once
-    // they are part of the program.
+    // The video dialog and the mailbox window join here once they are part
+    // of the program.
     if (live_ != nullptr) {
         live_->retranslate();
     }
@@ -49,6 +49,12 @@ void MainWindow::retranslate(QLocale::Language language) {
     }
     if (audioDialog_ != nullptr) {
         audioDialog_->retranslate();
+    }
+    if (editor_ != nullptr) {
+        editor_->retranslate();
+    }
+    if (ftpUpload_ != nullptr) {
+        ftpUpload_->retranslate();
     }
 }
 

@@ -55,6 +55,9 @@ void MainWindow::SetOptions() {
     if (live_ != nullptr) {
         GiveLiveViewItsSettings();
     }
+    if (editor_ != nullptr) {
+        editor_->setPath(o.m_DefaultRecordingFolder);
+    }
     retranslate(static_cast<QLocale::Language>(o.m_LanguageSet));
 }
 
@@ -66,6 +69,10 @@ void MainWindow::NewOptions() {
     ui->actionDIRA->setVisible(options_->m_DIRA);
     ui->actionFT->setVisible(options_->m_FT);
     ui->actionSTORY->setVisible(options_->m_STORY);
+    if (editor_ != nullptr) {
+        editor_->setDIRA(options_->m_DIRA);
+        editor_->setFTP(options_->m_FTP);
+    }
 }
 
 void MainWindow::LiveActive(bool on) { chooser_->setState(on); }

@@ -517,4 +517,140 @@ TEST(MainWindowMenus, PicturesOfEachMenuOpenInEnglishAndGerman) {
     EXPECT_TRUE(hook.boxes.empty());
 }
 
+// Stand-ins for the editor and the FTP upload window that write what the
+// main window asks of them into one log.
+class FakeEditor : public EditorWindow {
+  public:
+    FakeEditor(QWidget *parent, std::vector<std::string> *log) : EditorWindow(parent), log_(log) {}
+    void setPath(QString folder) override { Note("setPath " + folder); }
+    void newfileselected(QString file, int entry) override {
+        Note("newfileselected " + file + " " + QString::number(entry));
+    }
+    void setAFT(bool on) override { Note(QStringLiteral("setAFT %1").arg(on)); }
+    void setDIRA(bool on) override { Note(QStringLiteral("setDIRA %1").arg(on)); }
+    void setFTP(bool on) override { Note(QStringLiteral("setFTP %1").arg(on)); }
+    void retranslate() override { Note("editor retranslate"); }
+
+  private:
+    void Note(const QString &what) { log_->push_back(what.toStdString()); }
+    std::vector<std::string> *log_;
+};
+
+class FakeUpload : public UploadWindow {
+  public:
+    FakeUpload(QWidget *parent, std::vector<std::string> *log) : UploadWindow(parent), log_(log) {}
+    void init(QString file) override { log_->push_back("init " + file.toStdString()); }
+    void retranslate() override { log_->push_back("upload retranslate"); }
+
+  private:
+    std::vector<std::string> *log_;
+};
+
+class MainWindowLaterParts : public ::testing::Test {
+  protected:
+    MainWindowLaterParts() {
+        window.setLaterPartMakers(
+            {[this](QWidget *parent) {
+                 ++editorsMade;
+                 return new FakeEditor(parent, &log);
+             },
+             [this](QWidget *parent) {
+                 ++uploadsMade;
+                 return new FakeUpload(parent, &log);
+             }});
+        window.controller()->playFile = "/rec/take1.wav";
+        window.controller()->playIndex = 3;
+    }
+
+    apptest::XdgSandbox sandbox;
+    std::vector<std::string> log;
+    int editorsMade = 0;
+    int uploadsMade = 0;
+    MainWindow window;
+};
+
+TEST_F(MainWindowLaterParts, TheEditorIsMadeOnFirstUseAndNotWhileTheToolsMenuIsOff) {
+    window.options()->m_DefaultRecordingFolder = "/rec";
+    window.options()->m_FTP = true;
+    emit window.liveView()->EnableMenu(false);
+    emit window.liveView()->AudioEditor();
+    EXPECT_EQ(editorsMade, 0) << "nothing while a file plays or records";
+    EXPECT_EQ(window.editor(), nullptr);
+
+    emit window.liveView()->EnableMenu(true);
+    emit window.liveView()->AudioEditor();
+    ASSERT_NE(window.editor(), nullptr);
+    EXPECT_EQ(window.editor()->parent(), &window);
+    EXPECT_TRUE(window.editor()->isVisible());
+    EXPECT_EQ(log, (std::vector<std::string>{"setPath /rec", "newfileselected /rec/take1.wav 3",
+                                             "setAFT 0", "setDIRA 0", "setFTP 1"}));
+    log.clear();
+    window.editor()->hide();
+    emit window.liveView()->AudioEditor();
+    EXPECT_EQ(editorsMade, 1);
+    EXPECT_TRUE(window.editor()->isVisible());
+
+    // Settings saved reach it; the mailbox switch stays as it was given.
+    window.options()->m_DIRA = true;
+    window.options()->m_AFT = true;
+    emit window.options()->NewOptions();
+    EXPECT_EQ(log, (std::vector<std::string>{"setPath /rec", "setDIRA 1", "setFTP 1"}));
+
+    // Closing it deletes it; the next use makes a new one.
+    emit window.editor()->hideme();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.editor(), nullptr);
+    emit window.liveView()->AudioEditor();
+    EXPECT_EQ(editorsMade, 2);
+}
+
+TEST_F(MainWindowLaterParts, TheUploadWindowFollowsItsSwitchAndHidingRaisesTheEditor) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    emit window.liveView()->ShowFTPUpload();
+    EXPECT_EQ(uploadsMade, 0) << "the FTP switch is off";
+    // An update for a window never opened does nothing.
+    window.OpenFTP("/rec/other.wav", 1);
+    EXPECT_EQ(uploadsMade, 0);
+
+    window.options()->m_FTP = true;
+    emit window.liveView()->ShowFTPUpload();
+    ASSERT_NE(window.ftpUpload(), nullptr);
+    EXPECT_TRUE(window.ftpUpload()->isVisible());
+    EXPECT_EQ(log, std::vector<std::string>{"init /rec/take1.wav"});
+    log.clear();
+    window.OpenFTP("/rec/take2.wav", 1);
+    emit window.liveView()->UpdateUploadFile("/rec/take3.wav");
+    EXPECT_EQ(log, (std::vector<std::string>{"init /rec/take2.wav", "init /rec/take3.wav"}));
+
+    // Hidden without the editor: this window comes forward.
+    emit window.ftpUpload()->hideme();
+    EXPECT_TRUE(apptest::ProcessEventsUntil([&] { return !window.ftpUpload()->isVisible(); }, 2000));
+    EXPECT_TRUE(apptest::ProcessEventsUntil(
+        [&] { return QApplication::activeWindow() == &window; }, 2000));
+
+    // Hidden with the editor open: the editor stays in front, this window
+    // is not activated.
+    emit window.liveView()->AudioEditor();
+    ASSERT_NE(window.editor(), nullptr);
+    window.editor()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.editor()));
+    window.HideFTPUpload();
+    apptest::ProcessEventsUntil([] { return false; }, 100);
+    EXPECT_EQ(QApplication::activeWindow(), window.editor());
+    EXPECT_EQ(uploadsMade, 1) << "the upload window is kept between uses";
+}
+
+TEST_F(MainWindowLaterParts, ALanguageChangeReachesTheEditorAndTheUploadWindowLast) {
+    window.options()->m_FTP = true;
+    emit window.liveView()->AudioEditor();
+    emit window.liveView()->ShowFTPUpload();
+    log.clear();
+    const QString okBefore = window.options()->findChild<QPushButton *>("OK")->text();
+    window.retranslate(QLocale::German);
+    EXPECT_EQ(log, (std::vector<std::string>{"editor retranslate", "upload retranslate"}));
+    EXPECT_NE(window.options()->findChild<QPushButton *>("OK")->text(), okBefore);
+    window.retranslate(QLocale::English);
+}
+
 } // namespace
