@@ -30,6 +30,10 @@ std::string Packed(const std::vector<std::string> &arguments, size_t keep) {
     return line;
 }
 
+// A later start hands over and ends at once; the bound leaves room for a
+// sanitizer build starting on a busy machine (2 s was too short there).
+constexpr milliseconds kLaterStartEndsWithin(10000);
+
 // Starts the program and waits until it listens for later starts.
 std::unique_ptr<testsupport::PeerProcess> StartInstance(std::vector<std::string> arguments) {
     auto instance = std::make_unique<testsupport::PeerProcess>(kProgram, std::move(arguments));
@@ -65,8 +69,8 @@ TEST(Qxnav, ALaterStartHandsOverExactlyItsPackedLine) {
         testsupport::PeerProcess later(kProgram, c.arguments);
         std::string error;
         ASSERT_TRUE(later.Start(&error)) << error;
-        EXPECT_EQ(later.Wait(milliseconds(2000)), 0) << later.Log();
-        const std::optional<std::string> received = server.Received(milliseconds(1000));
+        EXPECT_EQ(later.Wait(kLaterStartEndsWithin), 0) << later.Log();
+        const std::optional<std::string> received = server.Received(kLaterStartEndsWithin);
         ASSERT_TRUE(received.has_value());
         EXPECT_EQ(*received, Packed(c.arguments, c.packedWhole));
     }
@@ -80,7 +84,7 @@ TEST(Qxnav, TwoStartsMakeOneInstance) {
     testsupport::PeerProcess second(kProgram, {"orvi:x"});
     std::string error;
     ASSERT_TRUE(second.Start(&error)) << error;
-    EXPECT_EQ(second.Wait(milliseconds(2000)), 0) << second.Log();
+    EXPECT_EQ(second.Wait(kLaterStartEndsWithin), 0) << second.Log();
     EXPECT_TRUE(first->Running());
 }
 
