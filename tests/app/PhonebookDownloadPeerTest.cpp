@@ -8,7 +8,7 @@
 #include "stations/ChooseURL.h"
 #include "stations/choosestation.h"
 #include "tests/app/AppTestSupport.h"
-#include "tests/support/PeerProcess.h"
+#include "tests/support/PythonHttpServer.h"
 #include "tests/support/TempDir.h"
 
 #include <QAction>
@@ -16,7 +16,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
-#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -25,11 +24,6 @@
 #include <vector>
 
 namespace {
-
-int FreeLoopbackPort() {
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
-}
 
 struct Box {
     QString title, text;
@@ -48,17 +42,10 @@ TEST(PhonebookDownloadPeer, ABookFoundIsAnnouncedOnceAndTheDialogKeepsItsAddress
         std::ofstream book(served.File("book.csv"));
         book << "profile,Server,User,Password\nNight desk,night.example,,\n";
     }
-    const int port = FreeLoopbackPort();
-    ASSERT_NE(port, 0);
-    testsupport::PeerProcess server("python3",
-                                    {"-u", "-m", "http.server", std::to_string(port), "--bind",
-                                     "127.0.0.1", "--directory", served.path()});
+    testsupport::PythonHttpServer server(served.path());
     std::string error;
     ASSERT_TRUE(server.Start(&error)) << error;
-    ASSERT_TRUE(
-        server.WaitUntil([&] { return server.Log().find("Serving HTTP") != std::string::npos; },
-                         std::chrono::seconds(10)))
-        << server.Log();
+    const int port = server.port();
 
     std::vector<Box> boxes;
     SetMessageBoxRunner([&](QMessageBox *box) {

@@ -7,7 +7,7 @@
 #include "settings/Options.h"
 #include "stations/choosestation.h"
 #include "tests/settings/SettingsStoreFixture.h"
-#include "tests/support/PeerProcess.h"
+#include "tests/support/PythonHttpServer.h"
 #include "tests/support/TempDir.h"
 
 #include <QCoreApplication>
@@ -16,7 +16,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
-#include <QTcpServer>
 #include <QTest>
 
 #include <chrono>
@@ -28,12 +27,6 @@ namespace {
 
 using settingstest::Field;
 
-// A port free at the moment of asking, for the server to take.
-int FreeLoopbackPort() {
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
-}
-
 TEST(LoadNowPeer, TheBookIsFetchedThroughTheChooserAndTheAccountStaysAfterCancel) {
     apptest::XdgSandbox sandbox;
     std::memset(UUIDbuf, 0, sizeof UUIDbuf);
@@ -42,17 +35,10 @@ TEST(LoadNowPeer, TheBookIsFetchedThroughTheChooserAndTheAccountStaysAfterCancel
         std::ofstream book(served.File("book.csv"));
         book << "profile,Server,User,Password\nStudio,studio.example,,\n";
     }
-    const int port = FreeLoopbackPort();
-    ASSERT_NE(port, 0);
-    testsupport::PeerProcess server("python3",
-                                    {"-u", "-m", "http.server", std::to_string(port), "--bind",
-                                     "127.0.0.1", "--directory", served.path()});
+    testsupport::PythonHttpServer server(served.path());
     std::string error;
     ASSERT_TRUE(server.Start(&error)) << error;
-    ASSERT_TRUE(
-        server.WaitUntil([&] { return server.Log().find("Serving HTTP") != std::string::npos; },
-                         std::chrono::seconds(10)))
-        << server.Log();
+    const int port = server.port();
 
     {
         // What an earlier session left: another book and the URL dialog's
@@ -72,14 +58,6 @@ TEST(LoadNowPeer, TheBookIsFetchedThroughTheChooserAndTheAccountStaysAfterCancel
         MainWindow window;
         Options *options = window.options();
         choosestation *chooser = window.stationChooser();
-        // Until the main window takes the request itself, the test passes
-        // it on as the main window's row says: queued, to the chooser.
-        if (window.metaObject()->indexOfSlot("NewPhonebookURL(QString)") < 0) {
-            QObject::connect(
-                options, &Options::NewPbURL, chooser,
-                [chooser](QString address) { chooser->AddPhonebookFromInternet(address); },
-                Qt::QueuedConnection);
-        }
         options->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
         Field<QLineEdit>(*options, "pbURL")->setText(url);
