@@ -3,8 +3,9 @@
 // an https:// address or a local file (absolute path or file: URL). It
 // fetches once when the event loop first runs and again at every
 // requestConfig(); nothing else (no socket, link, command line or timer)
-// makes it fetch. Each fetch ends in exactly one updateWithJSON: the object
-// found, or {} on any failure, which leaves every setting as it was.
+// makes it fetch. Each fetch ends in one updateWithJSON (a fetch replaced
+// by a newer one before it ended in none): the object found, or {} on any
+// failure, which leaves every setting as it was.
 // GUI thread only.
 #pragma once
 
