@@ -9,6 +9,8 @@
 #include "app/common/AppGlobals.h"
 #include "app/common/DialogRunner.h"
 #include "controller/CLiveLib.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/VirtualAudioBackend.h"
 #include "settings/Options.h"
 #include "settings/chooseaudioio.h"
 #include "settings/swupdate.h"
@@ -403,6 +405,9 @@ TEST(MainWindowPhonebooks, AFileChosenIsCopiedAndLoadedACancelChangesNothing) {
 
 TEST(MainWindowDialogs, ShowAndHideCommandsBringTheRightWindowForward) {
     apptest::XdgSandbox sandbox;
+    // The audio dialog lists devices: virtual ones, so the test neither
+    // depends on this machine's sound cards nor loads their plugins.
+    orviaudio::SetProcessAudioBackend(std::make_shared<orviaudio::VirtualAudioBackend>());
     MainWindow window;
     window.show();
     Entry(window, "actionSelect_a_station")->trigger();
