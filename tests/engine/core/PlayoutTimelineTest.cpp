@@ -13,8 +13,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace coretest;
@@ -140,3 +144,122 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName);
 
 } // namespace
+
+namespace {
+
+// A timeline clock that can hold one thread where the receiver reads it
+// while storing a datagram, with the receiver's lock held: the receive
+// thread descheduled in the middle of its pass on a busy machine.
+class HoldingClock final : public ReceiverClock {
+  public:
+    int64_t NowMs() const override {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (holding_ && std::this_thread::get_id() == held_) {
+            inside_ = true;
+            changed_.notify_all();
+            changed_.wait_for(lock, std::chrono::seconds(10), [this] { return !holding_; });
+        }
+        return nowMs.load();
+    }
+    // The calling thread is held at its next reading.
+    void HoldMe() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_ = std::this_thread::get_id();
+        holding_ = true;
+    }
+    bool WaitUntilInside() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return inside_; });
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        holding_ = false;
+        changed_.notify_all();
+    }
+    std::atomic<int64_t> nowMs{1000};
+
+  private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::thread::id held_;
+    bool holding_ = false;
+    mutable bool inside_ = false;
+};
+
+} // namespace
+
+// The receive thread stops inside the receiver (storing the next datagram)
+// while the jitter buffer holds well over 100 ms: the output plays on from
+// what arrived before, without a short block, as what it needs next was
+// decoded before it asked. Before, only the output queue's three blocks were
+// decoded; the rest waited in the store behind the receiver's lock, which
+// the output only tries, and it played zeros.
+TEST(PlayoutReceiverHeld, TheOutputPlaysOnWhileTheReceiveThreadHoldsTheReceiver) {
+    const StreamCase c{"L16At44k", 11, 44100, 882, 2, 0};
+    HoldingClock clock;
+    FakeFactory factory;
+    factory.receiveClock = &clock;
+    initlive config = HeadlessConfig(ProtocolRTP); // a 100 ms jitter buffer
+    livelib engine(&factory);
+    ASSERT_EQ(engine.Init(&config), 0);
+    engine.SetProcessing(ChainOnly(), 0, 0, 0);
+
+    constexpr int kOutRateHz = 48000;
+    constexpr int kBlockFrames = 256;
+    constexpr int kSteadyPackets = 100; // 2 s to settle
+    constexpr int64_t kPacketUs = 20000;
+    std::vector<int32_t> out(2 * kBlockFrames);
+    int packet = 0;
+    long block = 0;
+    auto playBlock = [&] {
+        const uint32_t before = engine.Core()->OutputUnderruns();
+        engine.ASIOAudioOut(out.data(), kBlockFrames);
+        ++block;
+        return engine.Core()->OutputUnderruns() == before;
+    };
+    while (packet < kSteadyPackets) {
+        const int64_t packetAtUs = packet * kPacketUs;
+        const int64_t blockAtUs = block * kBlockFrames * int64_t{1000000} / kOutRateHz;
+        if (packetAtUs <= blockAtUs) {
+            clock.nowMs = 1000 + packetAtUs / 1000;
+            const std::vector<uint8_t> p = Packet(c, 100 + packet);
+            engine.ReceiveUDP(p.data(), static_cast<int>(p.size()));
+            engine.FillPlayout();
+            ++packet;
+            continue;
+        }
+        clock.nowMs = 1000 + blockAtUs / 1000;
+        playBlock();
+        ASSERT_LT(block, 10000) << "the timeline does not move";
+    }
+    liveudp *receiver = engine.Core()->Receiver();
+    ASSERT_NE(receiver, nullptr);
+    ASSERT_EQ(receiver->Phase(), PlayoutPhase::Playing);
+    // What is buffered (stored and decoded) covers the 100 ms played below
+    // with a packet to spare.
+    ASSERT_GE(receiver->Quality().totalBuffered, 6);
+
+    // The next packet's arrival: the receive thread stops inside the
+    // receiver while it stores it.
+    const std::vector<uint8_t> next = Packet(c, 100 + packet);
+    std::thread receive([&] {
+        clock.HoldMe();
+        engine.ReceiveUDP(next.data(), static_cast<int>(next.size()));
+        engine.FillPlayout();
+    });
+    const bool inside = clock.WaitUntilInside();
+    int shortBlocks = 0;
+    if (inside) {
+        constexpr int kHeldBlocks = 19; // 101 ms
+        for (int i = 0; i < kHeldBlocks; ++i) {
+            shortBlocks += playBlock() ? 0 : 1;
+        }
+    }
+    clock.Release();
+    receive.join();
+    ASSERT_TRUE(inside) << "the receive thread never reached the receiver's clock";
+    EXPECT_EQ(shortBlocks, 0);
+    const PlayoutCounts counts = engine.GetPlayoutCounts();
+    EXPECT_EQ(counts.shortEmptyRing, 0u);
+    EXPECT_EQ(counts.concealedPackets, 0u);
+}
