@@ -19,6 +19,9 @@ namespace {
 
 constexpr int kDelayLineMask = kDelayLineSamples - 1;
 constexpr int kReceiveRingMask = kReceiveRingEntries - 1;
+// The receiver's look-ahead stops at this many blocks in use, so the ring
+// here never has to drop one of them.
+static_assert(kReceiveRingEntries >= kPlayoutDecodedMax, "the output ring holds the look-ahead");
 // A monitor distance of this many frames or more means the reader overtook
 // the writer (the ring holds twice as many).
 constexpr int kMonitorOvertaken = kRingFrames / 2 + 1;
@@ -234,9 +237,11 @@ bool live2lib::MixNetworkAudio(int32_t *block, int frames) {
         if (buffer == nullptr) {
             // Whatever the receive thread decoded since: taking it costs no
             // lock, and waiting for the block's end would put silence into
-            // the rest of it every time the queue runs out. When it decoded
-            // nothing (held up on a busy machine), the next stored packet
-            // is decoded here, if the receiver is free.
+            // the rest of it every time the queue runs out. The receive
+            // thread decodes every packet stored in sequence; when it
+            // decoded nothing (packets wait behind a gap while it is held
+            // up), the next stored packet is decoded here, if the receiver
+            // is free.
             if (!fetchedAgain) {
                 fetchedAgain = true;
                 usedLast = false;

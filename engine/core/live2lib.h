@@ -14,10 +14,12 @@
 // - receive thread: ReceiveUDP and FillPlayout (the receiver decodes there).
 // The core takes no locks, and neither audio thread waits for the
 // receiver's: decoded blocks come from the receive thread through the
-// playout ring, which the output reads without a lock; only when that ring
-// is empty while packets are stored (the receive thread held up) does the
-// output try the receiver's lock to decode the next packet itself, and it
-// goes on at once when the lock is busy. The monitor ring and the return
+// playout ring, which the output reads without a lock; the receive thread
+// decodes there every stored packet that is next in sequence, so the output
+// never needs the receiver's lock to play what arrived. Only when that ring
+// is empty while packets wait behind a gap does the output try the
+// receiver's lock to decode the next packet itself, and it goes on at once
+// when the lock is busy. The monitor ring and the return
 // ring each have one writer and one reader thread; positions are published
 // with release order after the samples and read with acquire order.
 // Options, gains and levels cross as single 32-bit atomics. Neither entry

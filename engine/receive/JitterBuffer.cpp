@@ -231,12 +231,54 @@ int liveudp::SendAudio(WavBuf **blocks) {
 int liveudp::FillPlayout() {
     std::lock_guard<std::mutex> guard(lock_);
     // Buffering is the start logic's (one stored packet at a time); and a
-    // fetch only comes once the output has played blocks.
-    if (!WavBufReady() || startPending_ || CountWavBufInUse() >= outputQueueTarget_) {
+    // fetch only comes once the output has played blocks (the blocks decoded
+    // ahead still count as stored).
+    if (!WavBufReady() || startPending_) {
         return 0;
     }
-    const int queued = Fetch();
+    int queued = 0;
+    const int inUse = CountWavBufInUse();
+    if (inUse - std::min(aheadBlocks_, inUse) < outputQueueTarget_) {
+        queued = Fetch();
+    }
+    queued += DecodeAhead();
     PublishFigures();
+    return queued;
+}
+
+bool liveudp::NextStoredIsDue() const {
+    for (int i = 0; i < kPacketSlots; ++i) {
+        if (tags_[i] < 0) {
+            return true; // a dummy is read first, wherever the sequence stands
+        }
+    }
+    const int slot = OldestSlot();
+    return slot >= 0 &&
+           tags_[slot] - 1 == ((readHistory_[kReadHistory - 1] + 1) & 0xFFFF);
+}
+
+void liveudp::TakePendingDrops() {
+    while (dropsPending_ > 0 && StoredPackets() > 0) {
+        DropOldestPacket();
+        --dropsPending_;
+    }
+}
+
+int liveudp::DecodeAhead() {
+    // Only the packet that follows the last one read, in sequence: a packet
+    // behind a gap waits in the store for its turn, as a late one may still
+    // fill the gap; and never while the stream is still to be detected.
+    TakePendingDrops();
+    int queued = 0;
+    while (!startPending_ && !payloadCheckPending_ && CountWavBufInUse() < kPlayoutDecodedMax &&
+           NextStoredIsDue()) {
+        const int block = FirstBlockNotInUse(0);
+        if (block < 0 || !PlayUdp(&aWavBuf[block], this)) {
+            break;
+        }
+        ++aheadBlocks_;
+        ++queued;
+    }
     return queued;
 }
 
@@ -270,6 +312,14 @@ int liveudp::Fetch() {
     }
 
     int inUse = CountWavBufInUse();
+    // The output played the oldest blocks first: blocks decoded ahead that
+    // the queue now needs become queue blocks, and those it played already
+    // (the receive thread was held up) are gone.
+    aheadBlocks_ = std::min(aheadBlocks_, inUse);
+    while (aheadBlocks_ > 0 && inUse - aheadBlocks_ < outputQueueTarget_) {
+        --aheadBlocks_;
+    }
+    TakePendingDrops();
     int stored = StoredPackets();
     TraceL(3, "rbiu=%d", inUse);
     int queued = 0;
@@ -285,15 +335,28 @@ int liveudp::Fetch() {
     totalBuffered_ = inUse + stored;
 
     if (!payloadCheckPending_) {
+        // Blocks decoded ahead are packets the store would still hold; a drop
+        // they cover waits for the next packet stored.
+        stored += aheadBlocks_ - dropsPending_;
         if (driftCounter_ > 2 * packetsPerSecond_) {
             SetError(ReceiveStateBuffering);
             while (stored > bufferTarget_) {
                 driftCounter_ = 0;
-                DropOldestPacket();
+                if (StoredPackets() > 0) {
+                    DropOldestPacket();
+                } else {
+                    ++dropsPending_;
+                }
                 --stored;
                 TraceL(3, "Skp buff,bufinuse=%d", stored);
             }
             while (stored < bufferTarget_) {
+                if (dropsPending_ > 0) {
+                    driftCounter_ = 0;
+                    --dropsPending_;
+                    ++stored;
+                    continue;
+                }
                 const int slot = FirstFreeSlot();
                 if (slot < 0) {
                     break;

@@ -20,6 +20,9 @@ class liveudp;
 
 // Enough blocks for the deepest output queue (16) and a full ring behind it.
 constexpr int kPlayoutBlocks = 32;
+// The receiver decodes ahead of the output only while fewer blocks than this
+// are in use: the output path keeps at most this many of them.
+constexpr int kPlayoutDecodedMax = 16;
 
 extern WavBuf aWavBuf[kPlayoutBlocks];
 extern WavBuf *SendWavBufNr[kPlayoutBlocks];

@@ -106,6 +106,8 @@ void liveudp::InitialState(bool construction) {
     totalBuffered_ = 0;
     driftCounter_ = 0;
     startBlocks_ = 0;
+    aheadBlocks_ = 0;
+    dropsPending_ = 0;
     jitter_ = JitterEstimator{};
 
     receivedCodec_ = -1;
@@ -453,6 +455,9 @@ int liveudp::StoredPackets() const {
 int liveudp::ResetReceiver(int reason) {
     std::memset(tags_, 0, sizeof tags_);
     std::memset(readHistory_, 0, sizeof readHistory_);
+    // Blocks already decoded ahead play on like the rest of the queue.
+    aheadBlocks_ = 0;
+    dropsPending_ = 0;
     levelResets_.fetch_add(1, std::memory_order_relaxed);
     TraceL(2, "ResetReceiver :%d", reason);
     return 0;

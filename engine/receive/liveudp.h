@@ -12,13 +12,15 @@
 //
 // Threads:
 // - ReceiveUDP and FillPlayout: the controller's receive thread. It starts
-//   playout, detects the stream, opens its decoder, decodes ahead and keeps
-//   the output queue at its target; the decoded blocks reach the audio
-//   output thread through the playout ring (PlayoutBuffers.h), which that
-//   thread reads without any lock, so the output never waits for the
-//   receiver.
+//   playout, detects the stream, opens its decoder, keeps the output queue
+//   at its target and, after each pass, decodes every stored packet that is
+//   next in sequence into the playout ring (PlayoutBuffers.h), up to the
+//   output's capacity. The audio output thread reads that ring without any
+//   lock, so the output never waits for the receiver, nor needs its lock to
+//   play what arrived: a receive thread held up inside the lock holds back
+//   only packets that arrive meanwhile.
 // - DecodeOnDemand: the audio output thread, only when it finds nothing
-//   decoded (the receive thread was held up): it tries the lock and never
+//   decoded while packets wait behind a gap: it tries the lock and never
 //   waits, and it only decodes with the decoder already open.
 // - SendAudio: a fetch and the hand-over in one, for callers that play on
 //   the thread that receives (tests, tools).
@@ -258,6 +260,15 @@ class liveudp {
     void DropOldestPacket();
     // The fetch of FillPlayout and SendAudio, lock held; the blocks it queued.
     int Fetch();
+    // The receive thread's look-ahead: decodes every stored packet that
+    // follows the last one read into the playout ring, so the output finds
+    // what it needs next decoded even when this thread is held up inside
+    // the lock. Returns the blocks it queued.
+    int DecodeAhead();
+    // The oldest stored packet is the next in sequence (or a dummy).
+    bool NextStoredIsDue() const;
+    // Drift drops that found nothing stored, taken from what is stored now.
+    void TakePendingDrops();
     // Back to buffering, with the reason for the output path.
     void StartBuffering(PlayoutPhase why);
     void SetJitterBounds(uint32_t word);
@@ -348,6 +359,12 @@ class liveudp {
     int totalBuffered_ = 0;
     int driftCounter_ = 0;
     uint32_t startBlocks_ = 0; // blocks this start of playout decoded, by index
+    // Blocks in the ring decoded ahead of the output queue's target: for the
+    // jitter-buffer arithmetic they are still stored packets, so the targets,
+    // drift control and latency stay what they were.
+    int aheadBlocks_ = 0;
+    // Drift drops owed because everything stored was decoded ahead.
+    int dropsPending_ = 0;
     struct JitterEstimator {
         bool started = false;
         int64_t lastArrivalMs = 0;
