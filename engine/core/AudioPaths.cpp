@@ -171,7 +171,7 @@ void live2lib::ASIOAudioOut(int32_t *block, int frames) {
     // applied in the mix).
     if (receiver_->PlayoutReady()) {
         TraceL(3, "ASIOGetAudio from Alarm");
-        if (ASIOGetAudio() >= 1) {
+        if (ASIOGetAudio(1) >= 1) {
             receiver_->ClearPlayoutReady();
         }
     }
@@ -185,7 +185,7 @@ void live2lib::ASIOAudioOut(int32_t *block, int frames) {
     }
     // The buffer ran out during this block: fetch the next one now.
     if (usedLast) {
-        ASIOGetAudio();
+        ASIOGetAudio(1);
     }
 }
 
@@ -230,7 +230,7 @@ bool live2lib::MixNetworkAudio(int32_t *block, int frames) {
         }
     };
     bool usedLast = false;
-    bool fetchedAgain = false;
+    bool decodeTried = false;
     int done = 0;
     while (done < frames) {
         WavBuf *buffer = receiveRing_[receiveRead_];
@@ -241,11 +241,15 @@ bool live2lib::MixNetworkAudio(int32_t *block, int frames) {
             // thread decodes every packet stored in sequence; when it
             // decoded nothing (packets wait behind a gap while it is held
             // up), the next stored packet is decoded here, if the receiver
-            // is free.
-            if (!fetchedAgain) {
-                fetchedAgain = true;
-                usedLast = false;
-                if (ASIOGetAudio() > 0 || (receiver_->DecodeOnDemand() && ASIOGetAudio() > 0)) {
+            // is free. Each take moves one block on, so taking again
+            // after a block that did not fill this one ends.
+            usedLast = false;
+            if (ASIOGetAudio(1) > 0) {
+                continue;
+            }
+            if (!decodeTried) {
+                decodeTried = true;
+                if (receiver_->DecodeOnDemand() && ASIOGetAudio(1) > 0) {
                     continue;
                 }
             }
@@ -316,14 +320,14 @@ PlayoutCounts live2lib::GetPlayoutCounts() const {
     return counts;
 }
 
-int live2lib::ASIOGetAudio() {
+int live2lib::ASIOGetAudio(int maxBlocks) {
     if (receiver_ == nullptr) {
         return 0;
     }
     // The receive thread decodes and queues; the output only takes what is
     // queued, without a lock.
     WavBuf *taken[kPlayoutBlocks];
-    const int count = GetWavBuf(taken);
+    const int count = GetWavBuf(taken, std::clamp(maxBlocks, 0, kPlayoutBlocks));
     TraceL(3, "SendAudio,size=%d", count);
     for (int i = 0; i < count; ++i) {
         if (receiveRing_[receiveWrite_] != nullptr) {

@@ -34,6 +34,7 @@
 #include "engine/dsp/InputEQ.h"
 #include "engine/dsp/LevelMetering.h"
 #include "engine/dsp/OutputMix.h"
+#include "engine/receive/PlayoutBuffers.h"
 
 #include <atomic>
 #include <cstdint>
@@ -73,7 +74,12 @@ class live2lib {
 
     int32_t *ASIOAudioIn(int32_t *block, int frames, bool send);
     void ASIOAudioOut(int32_t *block, int frames);
-    int ASIOGetAudio();
+    // Takes up to `maxBlocks` decoded blocks from the playout ring (all by
+    // default) into the output's own; returns the count. The output path
+    // takes them one at a time as it plays, so the return ring (which a
+    // block joins when taken) follows what plays rather than how far the
+    // receiver decoded ahead.
+    int ASIOGetAudio(int maxBlocks = kPlayoutBlocks);
     int ReceiveUDP(const uint8_t *data, int length);
     // The receive thread, after each receive pass: decodes what the output
     // needs next (the receiver's FillPlayout).

@@ -60,11 +60,11 @@ bool PlayUdp(WavBuf *block, liveudp *receiver) {
 
 void LoadUnprepare(WavBuf *block) { block->inuse.store(0, std::memory_order_release); }
 
-int GetWavBuf(WavBuf **out) {
+int GetWavBuf(WavBuf **out, int maxCount) {
     const int wp = SendWavBufWp.load(std::memory_order_acquire);
     int rp = SendWavBufRp.load(std::memory_order_relaxed);
     int count = 0;
-    while (rp != wp) {
+    while (rp != wp && count < maxCount) {
         out[count++] = SendWavBufNr[rp];
         SendWavBufNr[rp] = nullptr;
         rp = (rp + 1) % kPlayoutBlocks;

@@ -54,9 +54,9 @@ bool PlayUdp(WavBuf *block, liveudp *receiver);
 // Clears the block's in-use flag.
 void LoadUnprepare(WavBuf *block);
 
-// Hands every queued block over, in order, into `out` (room for kPlayoutBlocks)
-// and empties the ring. Returns the count.
-int GetWavBuf(WavBuf **out);
+// Hands the queued blocks over, in order and at most `maxCount` of them, into
+// `out` (room for that many) and takes them off the ring. Returns the count.
+int GetWavBuf(WavBuf **out, int maxCount = kPlayoutBlocks);
 
 // Blocks in use, counted over the pool.
 int CountWavBufInUse();
