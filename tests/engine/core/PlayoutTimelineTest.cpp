@@ -61,6 +61,31 @@ std::vector<uint8_t> Packet(const StreamCase &c, int seq) {
     return p;
 }
 
+constexpr int kOutRateHz = 48000;
+constexpr int kBlockFrames = 256;
+
+enum class Step { PacketArrived, FullBlock, ShortBlock };
+
+// One step of the timeline: the packet due at `packetAtUs` arrives (and the
+// receive thread fills the playout after it) when it comes no later than the
+// output's next block; else the output plays that block.
+template <typename Clock>
+Step Advance(livelib &engine, Clock &clock, const StreamCase &c, int packet, int64_t packetAtUs,
+             long block, std::vector<int32_t> &out) {
+    const int64_t blockAtUs = block * kBlockFrames * int64_t{1000000} / kOutRateHz;
+    if (packetAtUs <= blockAtUs) {
+        clock.nowMs = 1000 + packetAtUs / 1000;
+        const std::vector<uint8_t> p = Packet(c, 100 + packet);
+        engine.ReceiveUDP(p.data(), static_cast<int>(p.size()));
+        engine.FillPlayout();
+        return Step::PacketArrived;
+    }
+    clock.nowMs = 1000 + blockAtUs / 1000;
+    const uint32_t before = engine.Core()->OutputUnderruns();
+    engine.ASIOAudioOut(out.data(), kBlockFrames);
+    return engine.Core()->OutputUnderruns() == before ? Step::FullBlock : Step::ShortBlock;
+}
+
 class PlayoutTimeline : public ::testing::TestWithParam<StreamCase> {};
 
 // Ten seconds of a stream paced by the sender's clock, held up at most for
@@ -76,8 +101,6 @@ TEST_P(PlayoutTimeline, AStreamWithinTheBufferPlaysWithoutAHole) {
     ASSERT_EQ(engine.Init(&config), 0);
     engine.SetProcessing(ChainOnly(), 0, 0, 0);
 
-    constexpr int kOutRateHz = 48000;
-    constexpr int kBlockFrames = 256;
     constexpr int kPackets = 500; // 10 s
     const int64_t packetUs = int64_t{c.packetSamples} * 1000000 / c.rateHz;
     std::vector<int32_t> out(2 * kBlockFrames);
@@ -96,20 +119,13 @@ TEST_P(PlayoutTimeline, AStreamWithinTheBufferPlaysWithoutAHole) {
                 packetAtUs = std::max(packetAtUs, stallStartUs + int64_t{c.stallMs} * 1000);
             }
         }
-        const int64_t blockAtUs = block * kBlockFrames * int64_t{1000000} / kOutRateHz;
-        if (packetAtUs <= blockAtUs) {
-            clock.nowMs = 1000 + packetAtUs / 1000;
-            const std::vector<uint8_t> p = Packet(c, 100 + packet);
-            engine.ReceiveUDP(p.data(), static_cast<int>(p.size()));
-            engine.FillPlayout();
+        const Step step = Advance(engine, clock, c, packet, packetAtUs, block, out);
+        if (step == Step::PacketArrived) {
             ++packet;
             continue;
         }
-        clock.nowMs = 1000 + blockAtUs / 1000;
-        const uint32_t before = engine.Core()->OutputUnderruns();
-        engine.ASIOAudioOut(out.data(), kBlockFrames);
         ++block;
-        const bool full = engine.Core()->OutputUnderruns() == before;
+        const bool full = step == Step::FullBlock;
         started = started || full;
         if (started) {
             shortAfterStart += full ? 0 : 1;
@@ -204,32 +220,18 @@ TEST(PlayoutReceiverHeld, TheOutputPlaysOnWhileTheReceiveThreadHoldsTheReceiver)
     ASSERT_EQ(engine.Init(&config), 0);
     engine.SetProcessing(ChainOnly(), 0, 0, 0);
 
-    constexpr int kOutRateHz = 48000;
-    constexpr int kBlockFrames = 256;
     constexpr int kSteadyPackets = 100; // 2 s to settle
     constexpr int64_t kPacketUs = 20000;
     std::vector<int32_t> out(2 * kBlockFrames);
     int packet = 0;
     long block = 0;
-    auto playBlock = [&] {
-        const uint32_t before = engine.Core()->OutputUnderruns();
-        engine.ASIOAudioOut(out.data(), kBlockFrames);
-        ++block;
-        return engine.Core()->OutputUnderruns() == before;
-    };
     while (packet < kSteadyPackets) {
-        const int64_t packetAtUs = packet * kPacketUs;
-        const int64_t blockAtUs = block * kBlockFrames * int64_t{1000000} / kOutRateHz;
-        if (packetAtUs <= blockAtUs) {
-            clock.nowMs = 1000 + packetAtUs / 1000;
-            const std::vector<uint8_t> p = Packet(c, 100 + packet);
-            engine.ReceiveUDP(p.data(), static_cast<int>(p.size()));
-            engine.FillPlayout();
+        if (Advance(engine, clock, c, packet, packet * kPacketUs, block, out) ==
+            Step::PacketArrived) {
             ++packet;
-            continue;
+        } else {
+            ++block;
         }
-        clock.nowMs = 1000 + blockAtUs / 1000;
-        playBlock();
         ASSERT_LT(block, 10000) << "the timeline does not move";
     }
     liveudp *receiver = engine.Core()->Receiver();
@@ -252,7 +254,9 @@ TEST(PlayoutReceiverHeld, TheOutputPlaysOnWhileTheReceiveThreadHoldsTheReceiver)
     if (inside) {
         constexpr int kHeldBlocks = 19; // 101 ms
         for (int i = 0; i < kHeldBlocks; ++i) {
-            shortBlocks += playBlock() ? 0 : 1;
+            const uint32_t before = engine.Core()->OutputUnderruns();
+            engine.ASIOAudioOut(out.data(), kBlockFrames);
+            shortBlocks += engine.Core()->OutputUnderruns() == before ? 0 : 1;
         }
     }
     clock.Release();
