@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -290,9 +291,17 @@ TEST_F(ControllerAudio, StatusTextChangesOnlyWithAMode) {
 
     controller.showQuality = true;
     controller.Startlivelib(0);
-    controller.config.protocol = 34;
-    controller.config.channels = 2;
-    controller.config.reqchannels = 2;
+    {
+        // The receive thread reads the configuration: changed under its
+        // lock, as the controller changes it.
+        std::unique_lock<std::recursive_timed_mutex> hold;
+        if (controller.receiveThread != nullptr) {
+            hold = std::unique_lock<std::recursive_timed_mutex>(*controller.receiveThread->lock);
+        }
+        controller.config.protocol = 34;
+        controller.config.channels = 2;
+        controller.config.reqchannels = 2;
+    }
     controller.callState = 9;
     local.duplicates = 5;
     controller.GetConnectionQuality(&far, &local); // SIP without a call
