@@ -11,12 +11,15 @@
 #include "app/xplatform.h"
 #include "app/SingleInstance.h"
 #include "app/asktocall.h"
+#include "settings/AudioChoice.h"
+#include "settings/HostUuid.h"
 #include "settings/Options.h"
 #include "app/common/AppGlobals.h"
 #include "app/common/DialogRunner.h"
 #include "controller/CLiveLib.h"
 #include "platform/audio/VirtualAudioBackend.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/platform/audio/AsoundrcHome.h"
 #include "tests/support/BaresipPeer.h"
 #include "tests/support/FreePort.h"
 #include "tests/support/KamailioRegistrar.h"
@@ -24,6 +27,8 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLayout>
+#include <QSettings>
 #include <QSharedMemory>
 #include <QMessageBox>
 #include <QPushButton>
@@ -37,6 +42,7 @@
 #include <cstring>
 #include <sstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,6 +57,58 @@ constexpr const char *kStudioPassword = "studio-secret";
 constexpr const char *kDevice = "Virtual";
 
 std::string Loopback(int port) { return "127.0.0.1:" + std::to_string(port); }
+
+// A home whose .asoundrc gives a program the test starts a null ALSA device
+// ("orvinull") to open without a sound card; the test's own HOME comes back
+// when it goes.
+class NullSoundHome {
+  public:
+    NullSoundHome() = default;
+    ~NullSoundHome() {
+        if (savedHome_) {
+            ::setenv("HOME", savedHome_->c_str(), 1);
+        } else {
+            ::unsetenv("HOME");
+        }
+    }
+    NullSoundHome(const NullSoundHome &) = delete;
+    NullSoundHome &operator=(const NullSoundHome &) = delete;
+
+    static constexpr const char *kDevice = "orvinull";
+
+  private:
+    static std::optional<std::string> Home() {
+        const char *home = std::getenv("HOME");
+        return home != nullptr ? std::optional<std::string>(home) : std::nullopt;
+    }
+
+    std::optional<std::string> savedHome_ = Home(); // before home_ sets it
+    testsupport::AsoundrcHome home_;
+};
+
+// Ends the program xdg-open started, also when a check failed: the program
+// by its process id once known, then xdg-open, which waits for it and ends
+// after it; xdg-open's process group (the program's too) when the program
+// was not found or xdg-open does not end.
+class StartedProgramEnd {
+  public:
+    explicit StartedProgramEnd(testsupport::PeerProcess *opener) : opener_(opener) {}
+    ~StartedProgramEnd() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            opener_->Wait(10s); // stops the group when the time is up
+        }
+        opener_->Stop();
+    }
+    StartedProgramEnd(const StartedProgramEnd &) = delete;
+    StartedProgramEnd &operator=(const StartedProgramEnd &) = delete;
+
+    void Found(int pid) { pid_ = pid; }
+
+  private:
+    testsupport::PeerProcess *opener_;
+    int pid_ = 0;
+};
 
 QString ImageOf(const char *name) {
     return QStringLiteral("QPushButton{border-image: url(:/%1);}").arg(name);
@@ -179,6 +237,26 @@ class RealCall : public ::testing::Test {
     std::string LinkBook() const {
         const std::string path = sandbox_.dataFolder() + "Phonebooks/URI.csv";
         return testsupport::FileExists(path) ? testsupport::ReadFile(path) : std::string();
+    }
+
+    // The settings a program started from here reads at its start, stored
+    // in its settings file as the options and audio device dialogs store
+    // them: our account at kamailio, a free RTP port pair and the device of
+    // name `device` in both directions.
+    void StoreAccountAndDevice(const char *device) {
+        QSettings store(QString::fromStdString(sandbox_.settingsFile()), QSettings::IniFormat);
+        store.setValue("Options/DefaultSipServer",
+                       QString::fromStdString(Loopback(kamailio_.UdpPort())));
+        GetUUID(); // the computer's key, as the program scrambles with it
+        store.setValue("Options/eDefaultUser", Options::encrypt(kOurUser));
+        store.setValue("Options/eDefaultPassword", Options::encrypt(kOurPassword));
+        store.setValue("Options/RTPPort", testsupport::FreeRtpPortPair());
+        AudioChoice choice; // the left and right channels of each
+        choice.input.name = device;
+        choice.output.name = device;
+        SaveAudioChoice(&store, choice);
+        store.sync();
+        ASSERT_EQ(store.status(), QSettings::NoError) << sandbox_.settingsFile();
     }
 
     void Click(const char *button) { QTest::mouseClick(Button(button), Qt::LeftButton); }
@@ -344,13 +422,18 @@ TEST_F(RealCall, AnOpenedLinkToTheStudioIsStoredOfferedAndCalled) {
 }
 
 // The same link with the program not running: xdg-open starts it with the
-// link, which it stores and offers at once.
-TEST_F(RealCall, ALinkOpenedWhileTheProgramIsNotRunningStartsItAndIsOffered) {
+// link, which it stores and offers at once; "Call" in the started program's
+// prompt calls the studio. The program opens the null ALSA device by the
+// settings it finds.
+TEST_F(RealCall, ALinkOpenedWhileTheProgramIsNotRunningStartsItAndCallsFromThePrompt) {
+    const NullSoundHome home;
     ASSERT_NO_FATAL_FAILURE(StartPeers());
+    ASSERT_NO_FATAL_FAILURE(StoreAccountAndDevice(NullSoundHome::kDevice));
     ASSERT_NO_FATAL_FAILURE(RegisterLinkHandler());
     const apptest::InstanceMarkerCleanup cleanup(InstanceMarkerKey());
     // xdg-open waits for the program it started.
     testsupport::PeerProcess opener("xdg-open", {StudioLink()});
+    StartedProgramEnd end(&opener);
     std::string output;
     ASSERT_TRUE(opener.Start(&output)) << output;
     EXPECT_TRUE(apptest::ProcessEventsUntil(
@@ -381,17 +464,32 @@ TEST_F(RealCall, ALinkOpenedWhileTheProgramIsNotRunningStartsItAndIsOffered) {
             return false;
         },
         15000);
-    EXPECT_FALSE(prompt.empty()) << "the call prompt shows";
+    end.Found(std::atoi(pid.c_str()));
+    ASSERT_FALSE(prompt.empty()) << "the call prompt shows" << opener.Log();
     const QString shot = apptest::ScreenshotPath("xvfb_cold_start_link_prompt");
     EXPECT_EQ(testsupport::RunProgram("import", {"-window", "root", "PNG24:" + shot.toStdString()},
                                       &output),
               0)
         << output;
-    // The program this test had started ends with the test.
-    const int started = std::atoi(pid.c_str());
-    if (started > 0) {
-        ::kill(started, SIGTERM);
-    }
+
+    // "Call" where the prompt lays it out at that size, clicked on the
+    // screen, the prompt raised above the main window first.
+    asktocall laidOut;
+    laidOut.resize(491, 143);
+    laidOut.layout()->activate();
+    const QPoint call = laidOut.findChild<QPushButton *>("call")->geometry().center();
+    ASSERT_TRUE(testsupport::RunTool("xdotool", {"windowraise", prompt}));
+    ASSERT_TRUE(testsupport::RunTool("xdotool",
+                                     {"mousemove", "--window", prompt, std::to_string(call.x()),
+                                      std::to_string(call.y()), "click", "1"}));
+    EXPECT_TRUE(baresip_.WaitForEvent("CALL_ESTABLISHED", 30000ms))
+        << baresip_.Log() << kamailio_.Log() << opener.Log();
+    const QString inCall = apptest::ScreenshotPath("xvfb_cold_start_link_in_call");
+    EXPECT_EQ(testsupport::RunProgram("import",
+                                      {"-window", "root", "PNG24:" + inCall.toStdString()},
+                                      &output),
+              0)
+        << output;
 }
 
 // Incoming calls through the call dialog. The ring is counted, not played.
