@@ -93,17 +93,19 @@ class NullSoundHome {
 class StartedProgramEnd {
   public:
     explicit StartedProgramEnd(testsupport::PeerProcess *opener) : opener_(opener) {}
-    ~StartedProgramEnd() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            opener_->Wait(10s); // stops the group when the time is up
-        }
-        opener_->Stop();
-    }
+    ~StartedProgramEnd() { Now(); }
     StartedProgramEnd(const StartedProgramEnd &) = delete;
     StartedProgramEnd &operator=(const StartedProgramEnd &) = delete;
 
     void Found(int pid) { pid_ = pid; }
+    void Now() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            pid_ = 0;
+            opener_->Wait(10s); // stops the group when the time is up
+        }
+        opener_->Stop();
+    }
 
   private:
     testsupport::PeerProcess *opener_;
@@ -490,6 +492,9 @@ TEST_F(RealCall, ALinkOpenedWhileTheProgramIsNotRunningStartsItAndCallsFromThePr
                                       &output),
               0)
         << output;
+    // Its output (xdg-open's) holds no report of a sanitizer build.
+    end.Now();
+    EXPECT_EQ(opener.Log().find("Sanitizer"), std::string::npos) << opener.Log();
 }
 
 // Incoming calls through the call dialog. The ring is counted, not played.
