@@ -315,10 +315,7 @@ int liveudp::Fetch() {
     // The output played the oldest blocks first: blocks decoded ahead that
     // the queue now needs become queue blocks, and those it played already
     // (the receive thread was held up) are gone.
-    aheadBlocks_ = std::min(aheadBlocks_, inUse);
-    while (aheadBlocks_ > 0 && inUse - aheadBlocks_ < outputQueueTarget_) {
-        --aheadBlocks_;
-    }
+    aheadBlocks_ = std::min(aheadBlocks_, std::max(0, inUse - outputQueueTarget_));
     TakePendingDrops();
     int stored = StoredPackets();
     TraceL(3, "rbiu=%d", inUse);
