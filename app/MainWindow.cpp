@@ -154,6 +154,7 @@ MainWindow::~MainWindow() {
     }
     delete stack_;
     stack_ = nullptr;
+    PutBackRestoredSettings();
     delete inisettings;
     inisettings = nullptr;
     delete ui;

@@ -12,7 +12,9 @@
 #include <QByteArray>
 #include <QLocale>
 #include <QMainWindow>
+#include <QMap>
 #include <QRect>
+#include <QVariant>
 #include <QString>
 
 class CLiveLib;
@@ -213,8 +215,15 @@ class MainWindow : public QMainWindow {
     // The update check, offered at start when automatic checks are on.
     void CreateUpdateDialog();
 
+    // Puts the settings a restore wrote back over what the ending parts
+    // stored since (window place, faders), so the new start reads the
+    // archive's. Does nothing without a restore.
+    void PutBackRestoredSettings();
+
     QRect storedGeometry_;
     bool restartRequested_ = false;
+    // The settings as the restore left them, for PutBackRestoredSettings.
+    QMap<QString, QVariant> restoredSettings_;
     LiveWindow *live_ = nullptr;
     about *about_ = nullptr;
     Options *options_ = nullptr;

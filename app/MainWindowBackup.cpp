@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QSettings>
 
 namespace {
 
@@ -62,8 +63,23 @@ void MainWindow::doRestoreData(QString file) {
     }
     ShowBox(QMessageBox::Information, tr("Restore data done"),
             tr("All Data Restored\n\nApplication needs to restart"), QMessageBox::NoButton, this);
+    inisettings->sync();
+    for (const QString &key : inisettings->allKeys()) {
+        restoredSettings_.insert(key, inisettings->value(key));
+    }
     // main starts the program again once this window and its local server
     // are gone, so the new start finds nobody to hand over to.
     restartRequested_ = true;
     QCoreApplication::exit(0);
+}
+
+void MainWindow::PutBackRestoredSettings() {
+    if (!restartRequested_ || inisettings == nullptr) {
+        return;
+    }
+    inisettings->clear();
+    for (auto it = restoredSettings_.cbegin(); it != restoredSettings_.cend(); ++it) {
+        inisettings->setValue(it.key(), it.value());
+    }
+    inisettings->sync();
 }

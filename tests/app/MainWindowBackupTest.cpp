@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMap>
 #include <QMessageBox>
+#include <QRect>
 #include <QSettings>
 #include <QTimer>
 
@@ -110,6 +112,43 @@ TEST_F(MainWindowBackup, RestoreAsksFirstAndEndsTheLoopForARestart) {
               "All Data Restored\n\nApplication needs to restart");
     EXPECT_TRUE(window_->restartRequested());
     EXPECT_EQ(inisettings->value("Options/RTPPort").toInt(), 6100);
+}
+
+// The restored settings are what the new start must find: the window that
+// ends for the restart (shown, as in use) must not write its own over them.
+TEST_F(MainWindowBackup, TheEndingWindowLeavesTheRestoredSettingsAsRestored) {
+    const QRect backedUp(40, 50, 700, 500);
+    inisettings->setValue("Geometry/MainWindow", backedUp);
+    {
+        Boxes boxes(QMessageBox::Yes);
+        window_->doBackupData(archive_);
+    }
+    window_->show();
+    window_->setGeometry(120, 130, 800, 600);
+    window_->hide();
+    window_->show();
+    ASSERT_NE(inisettings->value("Geometry/MainWindow").toRect(), backedUp);
+
+    Boxes boxes(QMessageBox::Yes);
+    window_->doRestoreData(archive_);
+    ASSERT_TRUE(window_->restartRequested());
+    inisettings->sync();
+    QMap<QString, QVariant> restored;
+    for (const QString &key : inisettings->allKeys()) {
+        restored.insert(key, inisettings->value(key));
+    }
+    EXPECT_EQ(restored.value("Geometry/MainWindow").toRect(), backedUp);
+
+    // The window's end takes the settings object with it: read the file.
+    const QString file = inisettings->fileName();
+    const QSettings::Format format = inisettings->format();
+    window_->close();
+    window_.reset();
+    QSettings after(file, format);
+    for (const QString &key : after.allKeys()) {
+        EXPECT_EQ(after.value(key), restored.value(key)) << key.toStdString();
+    }
+    EXPECT_EQ(after.allKeys().size(), restored.size());
 }
 
 TEST_F(MainWindowBackup, AFailedRestoreShowsWhyAndGoesOn) {
