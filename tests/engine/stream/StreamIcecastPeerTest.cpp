@@ -173,8 +173,19 @@ TEST(StreamIcecastPeer, WrongPasswordIsRefused) {
     st.server = "127.0.0.1:" + std::to_string(ice.Port());
     st.password = "wrong";
     const initlive config = st.Config();
-    shoutlib client(&config);
-    EXPECT_EQ(client.ShoutStart(), -13);
+    // icecast2 hands its refusal to a file-serving thread, which on a busy
+    // machine now and then closes the connection without sending it (its
+    // log shows the refusal; we read an end without an answer, -14). The
+    // refusal must come within a few logins, and nothing else may.
+    int result = 0;
+    for (int login = 0; login < 5; ++login) {
+        shoutlib client(&config);
+        result = client.ShoutStart();
+        if (result != -14) {
+            break;
+        }
+    }
+    EXPECT_EQ(result, -13) << ice.Log();
 }
 
 TEST(StreamIcecastPeer, ServerKilledWhileStreamingIsReportedOnce) {
