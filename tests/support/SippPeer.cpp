@@ -3,11 +3,14 @@
 #include "tests/support/FreePort.h"
 
 #include <algorithm>
+#include <fstream>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <strings.h>
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -67,14 +70,72 @@ SippMessage ParseEntry(const std::vector<std::string> &lines) {
     return m;
 }
 
-bool UdpPortTaken(int port) {
-    const int fd = testsupport::BoundLoopbackSocket(testsupport::PortKind::Udp, port);
-    if (fd < 0) {
-        return true;
+// The inodes of the IPv4 UDP sockets bound to the port, from the kernel's
+// table ("sl local_address rem_address st ... inode", addresses in hex).
+std::vector<std::string> UdpSocketInodes(int port) {
+    std::ifstream table("/proc/net/udp");
+    std::vector<std::string> inodes;
+    std::string line;
+    std::getline(table, line); // the column names
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        if (!(fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >>
+              timeout >> inode)) {
+            continue;
+        }
+        const size_t colon = local.find(':');
+        if (colon != std::string::npos &&
+            std::strtol(local.c_str() + colon + 1, nullptr, 16) == port) {
+            inodes.push_back(inode);
+        }
     }
-    close(fd);
-    return false;
+    return inodes;
 }
+
+// Whether SIPp itself holds the port: a port that is merely taken may be
+// held by another test while SIPp failed to bind it. Until the child has
+// become SIPp it still holds every socket of the test.
+bool SippHoldsPort(int pid, int port) {
+    const std::string process = "/proc/" + std::to_string(pid);
+    char program[256];
+    const ssize_t length = readlink((process + "/exe").c_str(), program, sizeof program - 1);
+    if (length <= 0) {
+        return false;
+    }
+    program[length] = '\0';
+    const char *slash = std::strrchr(program, '/');
+    if (std::strcmp(slash != nullptr ? slash + 1 : program, "sipp") != 0) {
+        return false;
+    }
+    const std::vector<std::string> inodes = UdpSocketInodes(port);
+    if (inodes.empty()) {
+        return false;
+    }
+    const std::string folder = process + "/fd";
+    DIR *fds = opendir(folder.c_str());
+    if (fds == nullptr) {
+        return false;
+    }
+    bool held = false;
+    while (dirent *entry = readdir(fds)) {
+        char target[64];
+        const std::string link = folder + "/" + entry->d_name;
+        const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+        if (n <= 0) {
+            continue;
+        }
+        target[n] = '\0';
+        for (const std::string &inode : inodes) {
+            held = held || std::string(target) == "socket:[" + inode + "]";
+        }
+    }
+    closedir(fds);
+    return held;
+}
+
+// Tries on a port of our own choosing, before another program takes it.
+constexpr int kStartAttempts = 3;
 
 } // namespace
 
@@ -154,27 +215,40 @@ void SippPeer::SetPort(int port) {
     const auto at = std::find(args_.begin(), args_.end(), "-p");
     if (at != args_.end() && at + 1 != args_.end()) {
         port_ = port;
+        portChosenByTest_ = true;
         *(at + 1) = std::to_string(port);
     }
 }
 
 bool SippPeer::Start(std::string *error) {
-    process_ = std::make_unique<testsupport::PeerProcess>("sipp", args_);
-    if (!process_->Start(error)) {
+    for (int attempt = 1;; ++attempt) {
+        process_ = std::make_unique<testsupport::PeerProcess>("sipp", args_);
+        if (!process_->Start(error)) {
+            return false;
+        }
+        // SIPp takes a moment to bind; a request sent before would be lost
+        // (and the sender told so by ICMP). A loaded two-core machine can
+        // take seconds to start it.
+        const bool bound = process_->WaitUntil(
+            [this] { return SippHoldsPort(process_->pid(), port_); }, std::chrono::seconds(20));
+        if (bound) {
+            return true;
+        }
+        const bool running = process_->Running();
+        // A free port we picked can be taken by another test before SIPp
+        // binds it: then SIPp tries again on a fresh one.
+        const bool taken =
+            process_->Log().find("Unable to bind main socket") != std::string::npos;
+        if (!running && taken && !portChosenByTest_ && attempt < kStartAttempts) {
+            SetPort(testsupport::FreeLoopbackPort(testsupport::PortKind::Udp));
+            portChosenByTest_ = false;
+            continue;
+        }
+        *error = "sipp did not bind port " + std::to_string(port_) + " (" +
+                 (running ? std::string("still running") : std::string("exited")) + "):\n" +
+                 Log();
         return false;
     }
-    // SIPp takes a moment to bind; a request sent before would be lost (and
-    // the sender told so by ICMP).
-    // A loaded two-core machine can take seconds to start it.
-    const bool bound =
-        process_->WaitUntil([this] { return UdpPortTaken(port_); }, std::chrono::seconds(20));
-    if (!bound) {
-        const bool running = process_->Running();
-        *error = "sipp did not bind port " + std::to_string(port_) + " (" +
-                 (running ? std::string("still running") : std::string("exited")) +
-                 "):\n" + Log();
-    }
-    return bound;
 }
 
 int SippPeer::Wait(std::chrono::milliseconds timeout) {

@@ -56,6 +56,8 @@ class SippPeer {
   private:
     testsupport::TempDir dir_;
     int port_ = 0;
+    // A port the test set is kept: Start fails rather than move it.
+    bool portChosenByTest_ = false;
     std::vector<std::string> args_;
     std::unique_ptr<testsupport::PeerProcess> process_;
 };

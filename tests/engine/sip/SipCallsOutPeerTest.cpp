@@ -15,6 +15,9 @@
 #include <chrono>
 #include <thread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -297,6 +300,21 @@ TEST_F(CallsOut, DisconnectDuringACallSendsByeThenUnregisters) {
     }
     ASSERT_NE(byeAnswer, 0u);
     EXPECT_GT(registers[1].first, byeAnswer);
+}
+
+// The studio of these tests: when another program holds the free port SIPp
+// was given, it moves to a fresh one instead of failing the test.
+TEST(SippStart, APortTakenBeforeTheStartMovesToAFreshOne) {
+    SippPeer studio("studio_answers.xml", "", {{"answer_c", "c=IN IP4 127.0.0.5"}});
+    const int first = studio.Port();
+    const int holder = testsupport::BoundLoopbackSocket(testsupport::PortKind::Udp, first);
+    ASSERT_GE(holder, 0);
+    // Held by this process only: SIPp must not inherit it.
+    fcntl(holder, F_SETFD, FD_CLOEXEC);
+    std::string error;
+    EXPECT_TRUE(studio.Start(&error)) << error;
+    EXPECT_NE(studio.Port(), first) << studio.Log();
+    close(holder);
 }
 
 } // namespace
