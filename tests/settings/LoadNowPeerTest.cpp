@@ -57,7 +57,6 @@ TEST(LoadNowPeer, TheBookIsFetchedThroughTheChooserAndTheAccountStaysAfterCancel
     {
         MainWindow window;
         Options *options = window.options();
-        choosestation *chooser = window.stationChooser();
         options->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
         Field<QLineEdit>(*options, "pbURL")->setText(url);

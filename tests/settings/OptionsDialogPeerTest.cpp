@@ -47,8 +47,6 @@ class OptionsDialogFile : public settingstest::SettingsStoreTest {
     }
 };
 
-bool DigitsOnly(const std::string &text) { return std::regex_match(text, std::regex("[0-9]+")); }
-
 TEST_F(OptionsDialogFile, ARoundTripStoresTheDefaultsAndASecondChangesNothing) {
     Options options;
     ShowAndOk(options);
