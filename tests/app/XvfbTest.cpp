@@ -54,10 +54,21 @@ class XServer {
                 error_ = error;
                 return;
             }
+            // Another test can pick the same number at the same moment: the
+            // display is ours only once its lock names our server (its
+            // socket may be the other's, which goes when that test ends).
+            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+            const int pid = server->pid();
+            const auto ours = [&lock, pid] {
+                const std::string text = testsupport::FileExists(lock)
+                                             ? testsupport::ReadFile(lock)
+                                             : std::string();
+                return std::atoi(text.c_str()) == pid;
+            };
             const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            if (server->WaitUntil([&socket] { return testsupport::FileExists(socket); },
+            if (server->WaitUntil([&] { return ours() && testsupport::FileExists(socket); },
                                   milliseconds(5000)) &&
-                server->Running()) {
+                server->Running() && ours()) {
                 server_ = std::move(server);
                 display_ = name;
             }
