@@ -61,12 +61,13 @@ void MainWindow::doRestoreData(QString file) {
                 QMessageBox::NoButton, this);
         return;
     }
-    ShowBox(QMessageBox::Information, tr("Restore data done"),
-            tr("All Data Restored\n\nApplication needs to restart"), QMessageBox::NoButton, this);
+    // Taken before the box: what the parts store while it is open does not count.
     inisettings->sync();
     for (const QString &key : inisettings->allKeys()) {
         restoredSettings_.insert(key, inisettings->value(key));
     }
+    ShowBox(QMessageBox::Information, tr("Restore data done"),
+            tr("All Data Restored\n\nApplication needs to restart"), QMessageBox::NoButton, this);
     // main starts the program again once this window and its local server
     // are gone, so the new start finds nobody to hand over to.
     restartRequested_ = true;
